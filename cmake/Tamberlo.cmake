@@ -1,0 +1,24 @@
+# Shared build helpers.
+
+# A static library of one area: every .cpp of the folder (not main.cpp).
+function(tamberlo_library name)
+  cmake_parse_arguments(L "" "" "LIBS;SOURCES" ${ARGN})
+  if(NOT L_SOURCES)
+    file(GLOB L_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    list(FILTER L_SOURCES EXCLUDE REGEX "/main\\.cpp$")
+  endif()
+  add_library(${name} STATIC ${L_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${L_LIBS})
+endfunction()
+
+# A program installed into the run directory under its delivered name.
+function(tamberlo_program target)
+  cmake_parse_arguments(P "" "OUTPUT_NAME;DESTINATION" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${P_SOURCES})
+  target_link_libraries(${target} PRIVATE ${P_LIBS})
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME ${P_OUTPUT_NAME}
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/rundir/${P_DESTINATION})
+  install(TARGETS ${target} RUNTIME DESTINATION ${P_DESTINATION})
+endfunction()

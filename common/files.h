@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace tamberlo {
+
+// Whole file as bytes; a missing or unreadable file gives empty bytes.
+QByteArray readWholeFile(const QString& path);
+
+// Replaces the file atomically (temporary file beside it, flushed, renamed
+// over it). Returns false and keeps any old file when the write fails.
+bool writeWholeFile(const QString& path, const QByteArray& bytes);
+
+bool fileExists(const QString& path);
+bool deleteFile(const QString& path);
+// Renames, replacing an existing target.
+bool renameFile(const QString& from, const QString& to);
+
+} // namespace tamberlo

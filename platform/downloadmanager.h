@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace tamberlo {
+
+// Event codes the download manager sends to the event routine.
+enum DownloadEvent : int {
+    kEventFirstData = 3,     // value 2: total length (0 when unknown)
+    kEventTaskEnded = 4,     // once per task, after every thread has ended
+    kEventThreadStarted = 5,
+    kEventThreadEnded = 8,   // a transfer thread ended normally
+    kEventThreadFailed = 9,  // a transfer thread ended abnormally
+    kEventFileExists = 18,   // value 2: total length; the existing file is replaced
+};
+
+// Called on the manager's own threads: (code, value 1, value 2, value 3, context).
+using DownloadEventRoutine = std::function<int(int, qint64, qint64, qint64, void*)>;
+using DownloadMessageRoutine = std::function<void(const QString&)>;
+
+// The task settings, members in their documented order.
+struct TaskSettings {
+    int transferFlags = 1;                // 1
+    QString address;                      // 2
+    QString localFile;                    // 3
+    QString userName = QStringLiteral("anonymous"); // 4
+    QString password;                     // 5: the deployment's anonymous FTP password
+    int threadCount = 1;                  // 6
+    qint64 speedLimit = 0;                // 7: bytes per second, 0 = unlimited
+    int connectTimeoutMs = 20000;         // 8
+    int option9 = 20000;                  // 9: passed through
+    int answerTimeoutMs = 20000;          // 10
+    int stopWaitMs = 1000;                // 11
+    int blockSize = 20480;                // 12
+    int option13 = 1024;                  // 13: passed through
+    DownloadMessageRoutine messageRoutine; // 14
+    DownloadEventRoutine eventRoutine;    // 15
+    QString option16;                     // 16: passed through
+    int ftpTransferType = 1;              // 17
+    QString imageTypeExtensions = QStringLiteral(".exe|.rar|.zip|.gif|.jpg|.mp3|.rm"); // 18
+    QString option19;                     // 19: passed through
+    QString option20;                     // 20: passed through
+    void* context = nullptr;              // handed back to the event routine
+
+    // Defaults with the deployment's anonymous FTP password.
+    static TaskSettings withDefaults();
+};
+
+class DownloadTask;
+
+// Holds at most one running task. Destroying the holder destroys its task.
+class TaskHolder {
+public:
+    TaskHolder();
+    ~TaskHolder();
+    TaskHolder(const TaskHolder&) = delete;
+    TaskHolder& operator=(const TaskHolder&) = delete;
+
+    // Starts the task on the manager's threads and returns at once. Returns
+    // false and starts nothing while a task is held.
+    bool add(const TaskSettings& settings);
+    // Bytes received so far; 0 without a task.
+    qint64 doneLength() const;
+    // Bytes received since the previous call; the call resets the count.
+    qint64 querySpeed();
+    // Stops and frees a running task, waiting at most its stop wait.
+    void destroy();
+    bool holdsTask() const;
+
+private:
+    std::shared_ptr<DownloadTask> task_;
+};
+
+// One per downloading program, kept from start to exit.
+struct DownloadTaskRecord {
+    std::atomic<qint64> totalLength{0};
+    qint64 doneLength = 0;
+    TaskSettings settings = TaskSettings::withDefaults();
+    TaskHolder holder;
+};
+
+} // namespace tamberlo

@@ -1,0 +1,38 @@
+#include "temprundir.h"
+
+#include "common/deployment.h"
+#include "common/rundir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace tamberlo::test {
+
+TempRunDir::TempRunDir() {
+    setRunDirectoryOverride(dir_.path());
+}
+
+TempRunDir::~TempRunDir() {
+    setRunDirectoryOverride(QString());
+    setDeploymentForTesting(builtInDeployment());
+}
+
+QString TempRunDir::file(const QString& relative) const {
+    return QDir(dir_.path()).filePath(relative);
+}
+
+bool TempRunDir::writeBytes(const QString& relative, const QByteArray& bytes) const {
+    const QString p = file(relative);
+    QDir().mkpath(QFileInfo(p).absolutePath());
+    QFile f(p);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+void TempRunDir::writeDeployment(const QString& updateServer, const QString& extraLines) {
+    QString ini = QStringLiteral("[deployment]\nUpdateServer=%1\n").arg(updateServer) + extraLines;
+    writeBytes(QStringLiteral("deployment.ini"), ini.toUtf8());
+    setDeploymentForTesting(loadDeployment(dir_.path()));
+}
+
+} // namespace tamberlo::test

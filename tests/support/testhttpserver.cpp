@@ -1,0 +1,201 @@
+#include "testhttpserver.h"
+
+#include <httplib.h>
+
+#include <chrono>
+
+namespace tamberlo::test {
+
+struct TestHttpServer::Route {
+    enum class Kind { Body, Redirect, CutShort, Stall, Custom } kind = Kind::Body;
+    QByteArray body;
+    int status = 200;
+    std::string contentType = "application/octet-stream";
+    std::string location;
+    size_t sendBytes = 0;
+    int delayMs = 0;
+    bool refuseRanges = false;
+    Handler handler;
+};
+
+TestHttpServer::TestHttpServer() : server_(std::make_unique<httplib::Server>()) {
+    auto any = [this](const httplib::Request& req, httplib::Response& res) { dispatch(req, res); };
+    server_->Get(".*", any);
+    server_->set_keep_alive_max_count(100);
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    server_->wait_until_ready();
+}
+
+TestHttpServer::~TestHttpServer() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    stopping_cv_.notify_all();
+    server_->stop();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+QString TestHttpServer::baseUrl() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(port_);
+}
+
+QString TestHttpServer::url(const std::string& path) const {
+    return baseUrl() + QString::fromStdString(path);
+}
+
+void TestHttpServer::serve(const std::string& path, const QByteArray& body, int status,
+                           const std::string& contentType) {
+    auto r = std::make_shared<Route>();
+    r->body = body;
+    r->status = status;
+    r->contentType = contentType;
+    std::lock_guard lock(mutex_);
+    if (auto old = routes_.find(path); old != routes_.end()) {
+        r->delayMs = old->second->delayMs;
+        r->refuseRanges = old->second->refuseRanges;
+    }
+    routes_[path] = r;
+}
+
+void TestHttpServer::serveStatus(const std::string& path, int status) {
+    serve(path, QByteArray(), status);
+}
+
+void TestHttpServer::redirect(const std::string& path, const std::string& location) {
+    auto r = std::make_shared<Route>();
+    r->kind = Route::Kind::Redirect;
+    r->status = 302;
+    r->location = location;
+    std::lock_guard lock(mutex_);
+    routes_[path] = r;
+}
+
+void TestHttpServer::delay(const std::string& path, int ms) {
+    std::lock_guard lock(mutex_);
+    auto& r = routes_[path];
+    if (!r)
+        r = std::make_shared<Route>();
+    r->delayMs = ms;
+}
+
+void TestHttpServer::cutShort(const std::string& path, const QByteArray& body, size_t sendBytes) {
+    auto r = std::make_shared<Route>();
+    r->kind = Route::Kind::CutShort;
+    r->body = body;
+    r->sendBytes = sendBytes;
+    std::lock_guard lock(mutex_);
+    routes_[path] = r;
+}
+
+void TestHttpServer::stall(const std::string& path) {
+    auto r = std::make_shared<Route>();
+    r->kind = Route::Kind::Stall;
+    std::lock_guard lock(mutex_);
+    routes_[path] = r;
+}
+
+void TestHttpServer::refuseRanges(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    auto& r = routes_[path];
+    if (!r)
+        r = std::make_shared<Route>();
+    r->refuseRanges = true;
+}
+
+void TestHttpServer::handle(const std::string& path, Handler handler) {
+    auto r = std::make_shared<Route>();
+    r->kind = Route::Kind::Custom;
+    r->handler = std::move(handler);
+    std::lock_guard lock(mutex_);
+    routes_[path] = r;
+}
+
+std::vector<std::string> TestHttpServer::requestedPaths() const {
+    std::lock_guard lock(mutex_);
+    return requested_;
+}
+
+void TestHttpServer::clearRequests() {
+    std::lock_guard lock(mutex_);
+    requested_.clear();
+}
+
+void TestHttpServer::waitUntilStopping(int maxMs) {
+    std::unique_lock lock(mutex_);
+    stopping_cv_.wait_for(lock, std::chrono::milliseconds(maxMs), [this] { return stopping_; });
+}
+
+void TestHttpServer::dispatch(const httplib::Request& req, httplib::Response& res) {
+    std::shared_ptr<Route> route;
+    {
+        std::lock_guard lock(mutex_);
+        std::string target = req.path;
+        if (!req.params.empty()) {
+            std::string query;
+            for (const auto& [k, v] : req.params)
+                query += (query.empty() ? "?" : "&") + k + "=" + v;
+            target += query;
+        }
+        requested_.push_back(target);
+        auto it = routes_.find(req.path);
+        if (it != routes_.end())
+            route = it->second;
+    }
+    if (!route) {
+        res.status = 404;
+        return;
+    }
+    if (route->delayMs > 0)
+        waitUntilStopping(route->delayMs);
+
+    switch (route->kind) {
+    case Route::Kind::Body:
+        res.status = route->status;
+        if (route->refuseRanges) {
+            // A server that ignores Range: always the whole body with 200.
+            auto body = std::make_shared<QByteArray>(route->body);
+            const_cast<httplib::Request&>(req).ranges.clear();
+            res.set_content_provider(
+                size_t(body->size()), route->contentType,
+                [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                    sink.write(body->constData() + offset, length);
+                    return true;
+                });
+        } else {
+            res.set_header("Accept-Ranges", "bytes");
+            res.set_content(route->body.constData(), size_t(route->body.size()),
+                            route->contentType.c_str());
+        }
+        break;
+    case Route::Kind::Redirect:
+        res.status = route->status;
+        res.set_header("Location", route->location);
+        break;
+    case Route::Kind::CutShort: {
+        auto body = std::make_shared<QByteArray>(route->body);
+        const size_t send = route->sendBytes;
+        const_cast<httplib::Request&>(req).ranges.clear();
+        res.set_content_provider(
+            size_t(body->size()), "application/octet-stream",
+            [body, send](size_t offset, size_t length, httplib::DataSink& sink) {
+                if (offset >= send)
+                    return false; // drop the connection mid-body
+                sink.write(body->constData() + offset, std::min(length, send - offset));
+                return true;
+            });
+        break;
+    }
+    case Route::Kind::Stall:
+        waitUntilStopping(24 * 3600 * 1000);
+        res.status = 503;
+        break;
+    case Route::Kind::Custom:
+        route->handler(req, res);
+        break;
+    }
+}
+
+} // namespace tamberlo::test

@@ -1,0 +1,64 @@
+#include "shell.h"
+
+#include <QDesktopServices>
+#include <QProcess>
+#include <QUrl>
+
+#include <atomic>
+
+namespace tamberlo {
+namespace {
+
+class DesktopShell : public Shell {
+public:
+    bool openAddress(const QString& address) override {
+        return QDesktopServices::openUrl(QUrl(address));
+    }
+    bool openDocument(const QString& path) override {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
+    bool startProgram(const QString& path, const QStringList& arguments) override {
+        return QProcess::startDetached(path, arguments);
+    }
+};
+
+std::atomic<Shell*> testShell{nullptr};
+
+} // namespace
+
+Shell& shell() {
+    if (Shell* s = testShell.load())
+        return *s;
+    static DesktopShell desktop;
+    return desktop;
+}
+
+void setShellForTesting(Shell* s) {
+    testShell.store(s);
+}
+
+bool isWebAddress(const QString& address) {
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+bool openWebAddress(const QString& address) {
+    // Addresses from the server or from files: never a local program or file.
+    if (!isWebAddress(address))
+        return false;
+    return shell().openAddress(address.trimmed());
+}
+
+QString chatAddress(const QString& account) {
+    return QStringLiteral("tencent://message/?uin=") + account +
+           QStringLiteral("&Site=QQ&Menu=yes");
+}
+
+bool openChat(const QString& account) {
+    return shell().openAddress(chatAddress(account));
+}
+
+} // namespace tamberlo

@@ -8,8 +8,8 @@ namespace tamberlo {
 // Whole file as bytes; a missing or unreadable file gives empty bytes.
 QByteArray readWholeFile(const QString& path);
 
-// Replaces the file atomically (temporary file beside it, flushed, renamed
-// over it). Returns false and keeps any old file when the write fails.
+// Replaces the file atomically (temporary file beside it, synced, renamed
+// over it); a replaced file keeps its permissions. Returns false and keeps any old file when the write fails.
 bool writeWholeFile(const QString& path, const QByteArray& bytes);
 
 bool fileExists(const QString& path);

@@ -7,7 +7,7 @@
 namespace tamberlo::test {
 
 struct TestHttpServer::Route {
-    enum class Kind { Body, Redirect, CutShort, Stall, Custom } kind = Kind::Body;
+    enum class Kind { Body, Redirect, CutShort, Stall, StallAfter, Custom } kind = Kind::Body;
     QByteArray body;
     int status = 200;
     std::string contentType = "application/octet-stream";
@@ -24,7 +24,8 @@ TestHttpServer::TestHttpServer() : server_(std::make_unique<httplib::Server>()) 
     server_->set_keep_alive_max_count(100);
     port_ = server_->bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
-    server_->wait_until_ready();
+    while (!server_->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 TestHttpServer::~TestHttpServer() {
@@ -93,6 +94,16 @@ void TestHttpServer::cutShort(const std::string& path, const QByteArray& body, s
 void TestHttpServer::stall(const std::string& path) {
     auto r = std::make_shared<Route>();
     r->kind = Route::Kind::Stall;
+    std::lock_guard lock(mutex_);
+    routes_[path] = r;
+}
+
+void TestHttpServer::stallAfter(const std::string& path, const QByteArray& body,
+                                size_t sendBytes) {
+    auto r = std::make_shared<Route>();
+    r->kind = Route::Kind::StallAfter;
+    r->body = body;
+    r->sendBytes = sendBytes;
     std::lock_guard lock(mutex_);
     routes_[path] = r;
 }
@@ -183,6 +194,22 @@ void TestHttpServer::dispatch(const httplib::Request& req, httplib::Response& re
             [body, send](size_t offset, size_t length, httplib::DataSink& sink) {
                 if (offset >= send)
                     return false; // drop the connection mid-body
+                sink.write(body->constData() + offset, std::min(length, send - offset));
+                return true;
+            });
+        break;
+    }
+    case Route::Kind::StallAfter: {
+        auto body = std::make_shared<QByteArray>(route->body);
+        const size_t send = route->sendBytes;
+        const_cast<httplib::Request&>(req).ranges.clear();
+        res.set_content_provider(
+            size_t(body->size()), "application/octet-stream",
+            [this, body, send](size_t offset, size_t length, httplib::DataSink& sink) {
+                if (offset >= send) {
+                    waitUntilStopping(24 * 3600 * 1000);
+                    return false;
+                }
                 sink.write(body->constData() + offset, std::min(length, send - offset));
                 return true;
             });

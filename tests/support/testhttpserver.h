@@ -42,6 +42,9 @@ public:
     void cutShort(const std::string& path, const QByteArray& body, size_t sendBytes);
     // Accepts the request and never answers (until the server stops).
     void stall(const std::string& path);
+    // Announces the whole length, sends the first `sendBytes`, then keeps the
+    // connection open without sending more (until the server stops).
+    void stallAfter(const std::string& path, const QByteArray& body, size_t sendBytes);
     // Serves whole bodies only: no Accept-Ranges, Range headers ignored.
     void refuseRanges(const std::string& path);
     // Full control for special cases.

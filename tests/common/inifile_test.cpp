@@ -1,0 +1,159 @@
+#include "common/gbk.h"
+#include "common/inifile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace tamberlo;
+
+namespace {
+
+class IniFileTest : public ::testing::Test {
+protected:
+    QString path(const QString& name = QStringLiteral("a.ini")) const {
+        return QDir(dir_.path()).filePath(name);
+    }
+    void writeRaw(const QByteArray& bytes) {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray readRaw() const {
+        QFile f(path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QTemporaryDir dir_;
+};
+
+const QByteArray kSample = toGbk(QStringLiteral("; comment line\r\n"
+                                                "[版本]\r\n"
+                                                "服务器最新版本 =  v4.0.6  \r\n"
+                                                "更新时间=2026-12-01\r\n"
+                                                "\r\n"
+                                                "[其他]\r\n"
+                                                "反馈地址=http://fb.example/\r\n"
+                                                "Key=first\r\n"
+                                                "KEY=second\r\n"));
+
+struct ReadCase {
+    const char* name;
+    QString section;
+    QString key;
+    QString defaultValue;
+    QString expected;
+};
+
+TEST_F(IniFileTest, ReadsWithProfileSemantics) {
+    writeRaw(kSample);
+    const ReadCase cases[] = {
+        {"trimmed value", "版本", "服务器最新版本", "", "v4.0.6"},
+        {"plain value", "版本", "更新时间", "x", "2026-12-01"},
+        {"section name ignores case", "其他", "反馈地址", "", "http://fb.example/"},
+        {"key name ignores case, first wins", "其他", "kEy", "", "first"},
+        {"missing key gives default", "版本", "手动下载地址", "dflt", "dflt"},
+        {"missing key without default is empty", "版本", "手动下载地址", "", ""},
+        {"missing section gives default", "nope", "服务器最新版本", "v4.0.5", "v4.0.5"},
+        {"ascii section case", "OTHER", "key", "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readIniValue(path(), c.section, c.key, c.defaultValue), c.expected) << c.name;
+    EXPECT_EQ(readIniValue(path(QStringLiteral("missing.ini")), QStringLiteral("版本"),
+                           QStringLiteral("服务器最新版本"), QStringLiteral("v4.0.5")),
+              QStringLiteral("v4.0.5"));
+}
+
+TEST_F(IniFileTest, AsciiSectionNamesIgnoreCase) {
+    writeRaw("[Settings]\r\nName = Value \r\n");
+    EXPECT_EQ(readIniValue(path(), "SETTINGS", "name"), "Value");
+    EXPECT_EQ(readIniValue(path(), "settings", "NAME"), "Value");
+}
+
+TEST_F(IniFileTest, SectionWithoutKeysGivesDefault) {
+    writeRaw(toGbk(QStringLiteral("[版本]\r\n")));
+    EXPECT_EQ(readIniValue(path(), QStringLiteral("版本"), QStringLiteral("服务器最新版本"),
+                           QStringLiteral("v4.0.5")),
+              QStringLiteral("v4.0.5"));
+}
+
+TEST_F(IniFileTest, ValueIsCutAtTheLengthLimitWithoutSplittingACharacter) {
+    // 10238 ASCII bytes then a double-byte character that would cross the limit.
+    QByteArray value(10238, 'a');
+    value += toGbk(QStringLiteral("中"));
+    writeRaw("[s]\r\nk=" + value + "\r\n");
+    const QString got = readIniValue(path(), "s", "k");
+    EXPECT_EQ(got.size(), 10238);
+    EXPECT_TRUE(got.startsWith(QStringLiteral("aaa")));
+
+    writeRaw("[s]\r\nk=" + QByteArray(20000, 'b') + "\r\n");
+    EXPECT_EQ(readIniValue(path(), "s", "k").size(), 10239);
+}
+
+TEST_F(IniFileTest, WriteCreatesFileAndSection) {
+    ASSERT_TRUE(writeIniValue(path(), QStringLiteral("工具箱设置"), QStringLiteral("退出工具箱的同时"),
+                              QStringLiteral("2")));
+    EXPECT_EQ(readRaw(), toGbk(QStringLiteral("[工具箱设置]\r\n退出工具箱的同时=2\r\n")));
+    ASSERT_TRUE(writeIniValue(path(), QStringLiteral("更新"), QStringLiteral("自动启动"),
+                              QStringLiteral("真")));
+    EXPECT_EQ(readIniValue(path(), QStringLiteral("更新"), QStringLiteral("自动启动")),
+              QStringLiteral("真"));
+    EXPECT_EQ(readIniValue(path(), QStringLiteral("工具箱设置"), QStringLiteral("退出工具箱的同时")),
+              QStringLiteral("2"));
+}
+
+TEST_F(IniFileTest, WriteKeepsEveryOtherLine) {
+    writeRaw(kSample);
+    ASSERT_TRUE(writeIniValue(path(), QStringLiteral("版本"), QStringLiteral("更新时间"),
+                              QStringLiteral("今天")));
+    QByteArray expected = kSample;
+    expected.replace(toGbk(QStringLiteral("更新时间=2026-12-01")),
+                     toGbk(QStringLiteral("更新时间=今天")));
+    EXPECT_EQ(readRaw(), expected);
+
+    // A new key lands at the end of its section, before the blank separator.
+    ASSERT_TRUE(writeIniValue(path(), QStringLiteral("版本"), QStringLiteral("新键"),
+                              QStringLiteral("1")));
+    EXPECT_TRUE(readRaw().contains(toGbk(QStringLiteral("更新时间=今天\r\n新键=1\r\n\r\n[其他]"))));
+    EXPECT_TRUE(readRaw().startsWith("; comment line\r\n"));
+}
+
+TEST_F(IniFileTest, WriteNormalisesLineEndsToCrLf) {
+    writeRaw("[a]\nx=1\n[b]\ny=2\n");
+    ASSERT_TRUE(writeIniValue(path(), "b", "y", "3"));
+    EXPECT_EQ(readRaw(), QByteArray("[a]\r\nx=1\r\n[b]\r\ny=3\r\n"));
+}
+
+TEST_F(IniFileTest, GbkCharacterWithEqualsTrailByteIsNotASeparator) {
+    // No GBK trail byte is '=' (0x3D is below 0x40), but '|' (0x7C) is; a key
+    // holding such a character must still round-trip.
+    const QString key = QStringLiteral("坾键"); // 坾 encodes as 0x88 0x7C
+    ASSERT_EQ(toGbk(QStringLiteral("坾")).at(1), '|');
+    ASSERT_TRUE(writeIniValue(path(), QStringLiteral("节"), key, QStringLiteral("值")));
+    EXPECT_EQ(readIniValue(path(), QStringLiteral("节"), key), QStringLiteral("值"));
+}
+
+TEST_F(IniFileTest, FailedWriteKeepsTheOldFile) {
+    writeRaw(kSample);
+    // A file-size limit below the new content makes the write fail part-way,
+    // as a full disk would (and works for root, unlike permissions).
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool wrote = writeIniValue(path(), QStringLiteral("版本"), QStringLiteral("更新时间"),
+                                     QStringLiteral("一个很长的值"));
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(wrote);
+    EXPECT_EQ(readRaw(), kSample);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"a.ini"}) << "no temporary left";
+}
+
+} // namespace

@@ -176,6 +176,10 @@ void TestHttpServer::dispatch(const httplib::Request& req, httplib::Response& re
                     return true;
                 });
         } else {
+            // The server library slices ranges itself but keeps a status that is
+            // already set: a sliced body must go out as 206.
+            if (route->status == 200 && !req.ranges.empty())
+                res.status = 206;
             res.set_header("Accept-Ranges", "bytes");
             res.set_content(route->body.constData(), size_t(route->body.size()),
                             route->contentType.c_str());

@@ -1,0 +1,275 @@
+#include "platform/downloadtask.h"
+
+#include "platform/downloadtransfer.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tamberlo {
+
+namespace {
+
+constexpr int kMaxThreads = 16;
+// Below this many bytes per connection a split is not worth a connection.
+constexpr qint64 kMinRangeBytes = 64 * 1024;
+
+// The task whose thread is running, so a routine that destroys its own task
+// does not wait for itself.
+thread_local const DownloadTask* tCurrentTask = nullptr;
+
+bool supportedScheme(const QString& address) {
+    const QString a = address.trimmed();
+    for (const char* scheme : {"http://", "https://", "ftp://"})
+        if (a.startsWith(QLatin1String(scheme), Qt::CaseInsensitive) &&
+            a.size() > qsizetype(strlen(scheme)))
+            return true;
+    return false;
+}
+
+bool isHttp(const QString& address) {
+    return address.trimmed().startsWith(QLatin1String("http"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+DownloadTask::DownloadTask(const TaskSettings& settings) : settings_(settings) {
+    settings_.transferFlags |= 0x1000;
+    settings_.threadCount = std::clamp(settings_.threadCount, 1, kMaxThreads);
+    if (settings_.speedLimit > 0)
+        limiter_.emplace(settings_.speedLimit);
+}
+
+DownloadTask::~DownloadTask() {
+    closeFile();
+}
+
+void DownloadTask::start() {
+    // The coordinator waits for this lock, so coordinator_ is set before it
+    // can look at it.
+    std::lock_guard lock(stateMutex_);
+    coordinator_ = std::thread([self = shared_from_this()] {
+        { std::lock_guard sync(self->stateMutex_); }
+        tCurrentTask = self.get();
+        self->run();
+    });
+}
+
+bool DownloadTask::onOwnThread() const {
+    return tCurrentTask == this;
+}
+
+void DownloadTask::stopAndRelease() {
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(std::max(0, settings_.stopWaitMs));
+    silenced_.store(true, std::memory_order_release);
+    {
+        std::lock_guard lock(stateMutex_);
+        stop_.store(true, std::memory_order_release);
+        for (void* multi : wakeables_)
+            curl_multi_wakeup(static_cast<CURLM*>(multi));
+    }
+    stateCv_.notify_all();
+
+    bool finished = false;
+    if (!onOwnThread()) {
+        // A routine call that is running now is the last one: wait for it.
+        if (eventMutex_.try_lock_until(deadline))
+            eventMutex_.unlock();
+        std::unique_lock lock(stateMutex_);
+        finished = stateCv_.wait_until(lock, deadline, [this] { return finished_; });
+    }
+    if (!coordinatorClaimed_.exchange(true)) {
+        if (finished)
+            coordinator_.join(); // it has only its return left
+        else
+            coordinator_.detach(); // it holds its own reference to the task
+    }
+}
+
+bool DownloadTask::sleepUntil(std::chrono::steady_clock::time_point until) {
+    std::unique_lock lock(stateMutex_);
+    return !stateCv_.wait_until(lock, until, [this] { return stopRequested(); });
+}
+
+int DownloadTask::sendEvent(int code, qint64 value1, qint64 value2, qint64 value3) {
+    std::lock_guard lock(eventMutex_);
+    if (silenced_.load(std::memory_order_acquire) || !settings_.eventRoutine)
+        return 0;
+    try {
+        return settings_.eventRoutine(code, value1, value2, value3, settings_.context);
+    } catch (...) {
+        return 0; // a routine's exception must not end the manager's thread
+    }
+}
+
+void DownloadTask::sendMessage(const QString& text) {
+    std::lock_guard lock(eventMutex_);
+    if (silenced_.load(std::memory_order_acquire) || !settings_.messageRoutine)
+        return;
+    try {
+        settings_.messageRoutine(text);
+    } catch (...) {
+    }
+}
+
+bool DownloadTask::openFile(qint64 totalLength) {
+    std::lock_guard lock(fileMutex_);
+    if (fileTried_)
+        return fd_ >= 0;
+    fileTried_ = true;
+    const QByteArray path = QFile::encodeName(settings_.localFile);
+    if (path.isEmpty())
+        return false;
+    struct stat st;
+    if (::lstat(path.constData(), &st) == 0) {
+        if (sendEvent(kEventFileExists, 0, totalLength, 0) != 0)
+            return false; // the routine keeps the existing file
+        // Replacing means a new file: a symbolic link or a running program of
+        // that name is not written through.
+        ::unlink(path.constData());
+    }
+    fd_ = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    return fd_ >= 0;
+}
+
+bool DownloadTask::fileIsOpen() const {
+    std::lock_guard lock(fileMutex_);
+    return fd_ >= 0;
+}
+
+bool DownloadTask::writeAt(const char* data, size_t size, qint64 offset) {
+    // Connections write disjoint ranges; the descriptor stays open until every
+    // transfer thread has ended.
+    const int fd = fd_;
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size, off_t(offset));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= size_t(n);
+        offset += n;
+    }
+    return true;
+}
+
+void DownloadTask::noteFirstData(qint64 totalLength) {
+    if (!firstDataSent_.exchange(true))
+        sendEvent(kEventFirstData, 0, totalLength, 0);
+}
+
+void DownloadTask::countReceived(qint64 bytes) {
+    done_.fetch_add(bytes, std::memory_order_relaxed);
+    speedCount_.fetch_add(bytes, std::memory_order_relaxed);
+}
+
+bool DownloadTask::registerWakeable(void* multi) {
+    std::lock_guard lock(stateMutex_);
+    if (stopRequested())
+        return false;
+    wakeables_.push_back(multi);
+    return true;
+}
+
+void DownloadTask::unregisterWakeable(void* multi) {
+    std::lock_guard lock(stateMutex_);
+    std::erase(wakeables_, multi);
+}
+
+void DownloadTask::closeFile() {
+    std::lock_guard lock(fileMutex_);
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+void DownloadTask::run() {
+    if (!supportedScheme(settings_.address)) {
+        sendMessage(QStringLiteral("unsupported address: %1").arg(settings_.address));
+        sendEvent(kEventThreadFailed, 0, CURLE_UNSUPPORTED_PROTOCOL, 0);
+        finish(false);
+        return;
+    }
+
+    std::vector<std::pair<qint64, qint64>> ranges;
+    qint64 total = 0;
+    if (settings_.threadCount > 1 && isHttp(settings_.address)) {
+        DownloadTransfer probe(*this, DownloadTransfer::Kind::Probe);
+        const DownloadTransfer::Outcome o = probe.run();
+        if (o.stopped) {
+            finish(false);
+            return;
+        }
+        if (o.rangesAccepted) {
+            total = o.totalLength;
+            const qint64 count =
+                std::clamp<qint64>(total / kMinRangeBytes, 1, settings_.threadCount);
+            const qint64 step = total / count;
+            for (qint64 i = 0; i < count; ++i)
+                ranges.emplace_back(i * step, i + 1 == count ? total - 1 : (i + 1) * step - 1);
+        }
+    }
+    if (ranges.size() > 1)
+        rangedLength_ = total;
+    if (ranges.size() > 1 && !openFile(total)) {
+        sendMessage(QStringLiteral("cannot create %1").arg(settings_.localFile));
+        sendEvent(kEventThreadFailed, 0, CURLE_WRITE_ERROR, 0);
+        finish(false);
+        return;
+    }
+    if (ranges.size() <= 1)
+        ranges.assign(1, {0, -1});
+    runTransfers(ranges);
+}
+
+void DownloadTask::runTransfers(const std::vector<std::pair<qint64, qint64>>& ranges) {
+    std::atomic<bool> allOk{true};
+    std::vector<std::thread> threads;
+    threads.reserve(ranges.size());
+    const bool whole = ranges.size() == 1;
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        threads.emplace_back([this, &allOk, whole, number = qint64(i + 1), range = ranges[i]] {
+            tCurrentTask = this;
+            sendEvent(kEventThreadStarted, number, 0, 0);
+            DownloadTransfer transfer(
+                *this, whole ? DownloadTransfer::Kind::Whole : DownloadTransfer::Kind::Range,
+                range.first, range.second);
+            const DownloadTransfer::Outcome o = transfer.run();
+            if (o.ok) {
+                sendEvent(kEventThreadEnded, number, 0, 0);
+                return;
+            }
+            allOk = false;
+            if (o.stopped)
+                return;
+            sendMessage(QStringLiteral("connection %1: %2").arg(number).arg(o.reason));
+            sendEvent(kEventThreadFailed, number, o.curlCode, o.httpStatus);
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    finish(allOk && !stopRequested());
+}
+
+void DownloadTask::finish(bool complete) {
+    closeFile();
+    ended_.store(true, std::memory_order_release);
+    sendEvent(kEventTaskEnded, complete ? 1 : 0, doneLength(), 0);
+    {
+        std::lock_guard lock(stateMutex_);
+        finished_ = true;
+    }
+    stateCv_.notify_all();
+    if (!coordinatorClaimed_.exchange(true))
+        coordinator_.detach();
+}
+
+} // namespace tamberlo

@@ -1,0 +1,196 @@
+#include "newversionwindow.h"
+
+#include "common/colour.h"
+#include "common/deployment.h"
+#include "common/files.h"
+#include "common/gbk.h"
+#include "common/inifile.h"
+#include "common/rundir.h"
+#include "common/serverfiles.h"
+#include "common/updateinfo.h"
+#include "newversioncontent.h"
+#include "newversiondialog.h"
+#include "platform/shell.h"
+#include "skin/dialogs.h"
+
+#include <QLabel>
+#include <QMetaObject>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <mutex>
+#include <thread>
+
+namespace tamberlo::launcher {
+namespace {
+
+const QString kMessageTitle = QStringLiteral("Tamberlo");
+constexpr int kErrorIcon = 16;
+
+QString updateInfoValue(const QString& key, const QString& defaultValue = QString()) {
+    return readIniValue(runPath(localfiles::kUpdateInfoCopy), updateinfo::kVersionSection, key,
+                        defaultValue);
+}
+
+// Server text lines end with "\r\n"; the edit box wants "\n".
+QString forDisplay(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+} // namespace
+
+// How the fetch thread reaches the window: it posts its result only while
+// the window exists, and the window cuts the line when it goes.
+struct NewVersionWindow::Mailbox {
+    std::mutex mutex;
+    NewVersionWindow* window = nullptr;
+};
+
+NewVersionWindow::NewVersionWindow(QWidget* mainWindow)
+    : QDialog(mainWindow), mainWindow_(mainWindow), mailbox_(std::make_shared<Mailbox>()),
+      body_(new QWidget(this)), content_(new QPlainTextEdit(body_)), spinner_(new QLabel(body_)),
+      timer_(new QTimer(this)), link_(new QLabel(body_)), button_(new QPushButton(body_)),
+      releaseCaption_(new QLabel(body_)), releaseTime_(new QLabel(body_)) {
+    setFixedSize(300, 259);
+    body_->setGeometry(0, 0, 300, 259);
+
+    content_->setObjectName(QStringLiteral("编辑框1"));
+    content_->setGeometry(2, 2, 290, 178);
+    content_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    content_->setEnabled(false);
+
+    spinner_->setObjectName(QStringLiteral("标签3"));
+    spinner_->setGeometry(51, 87, 190, 20);
+    spinner_->setText(spinnerFrames().first());
+    spinner_->raise();
+
+    timer_->setObjectName(QStringLiteral("时钟1"));
+    timer_->setInterval(100);
+    connect(timer_, &QTimer::timeout, this, &NewVersionWindow::spin);
+    timer_->start();
+
+    link_->setObjectName(QStringLiteral("超级链接框1"));
+    link_->setGeometry(0, 184, 141, 20);
+    link_->setTextFormat(Qt::RichText);
+    link_->setText(
+        QStringLiteral("<a href=\"manual\" style=\"color:#0000ee\">如果出现失败请手动下载</a>"));
+    link_->setCursor(Qt::PointingHandCursor);
+    connect(link_, &QLabel::linkActivated, this, &NewVersionWindow::openManualDownload);
+
+    button_->setObjectName(QStringLiteral("按钮1"));
+    button_->setGeometry(166, 182, 125, 44);
+    button_->setText(QStringLiteral("在线更新下载"));
+    button_->setEnabled(false);
+    button_->setAutoDefault(false);
+    connect(button_, &QPushButton::clicked, this, &NewVersionWindow::startUpdate);
+
+    releaseCaption_->setObjectName(QStringLiteral("标签1"));
+    releaseCaption_->setGeometry(5, 207, 64, 17);
+    releaseCaption_->setText(QStringLiteral("发布时间："));
+
+    releaseTime_->setObjectName(QStringLiteral("标签2"));
+    releaseTime_->setGeometry(64, 207, 94, 17);
+
+    setWindowTitle(newVersionTitle(updateInfoValue(updateinfo::kNewestVersion)));
+    releaseTime_->setText(updateInfoValue(updateinfo::kReleaseTime, kReleaseTimeUnknown));
+    startFetch();
+}
+
+NewVersionWindow::~NewVersionWindow() {
+    {
+        std::lock_guard lock(mailbox_->mutex);
+        mailbox_->window = nullptr;
+    }
+    // The button ends the launcher: there is no main window left to point at.
+    if (!endRequested_ && mainWindow_ && fileExists(runPath(localfiles::kFirstRunMarker))) {
+        const QPoint topLeft = mainWindow_->frameGeometry().topLeft();
+        dialogs().balloonTip(topLeft + QPoint(536, 20), kBalloonText, 0);
+    }
+}
+
+void NewVersionWindow::startFetch() {
+    mailbox_->window = this;
+    // Everything the thread needs is decided here, on the user-interface thread.
+    const QString address =
+        deployment().updateServer + QString::fromUtf8(serverfiles::kUpdateContent);
+    const QString copyPath = runPath(localfiles::kUpdateContentCopy);
+    std::thread([mailbox = mailbox_, address, copyPath] {
+        const QByteArray content = fetchAndKeepUpdateContent(address, copyPath);
+        std::lock_guard lock(mailbox->mutex);
+        if (NewVersionWindow* window = mailbox->window)
+            QMetaObject::invokeMethod(
+                window, [window, content] { window->applyContent(content); }, Qt::QueuedConnection);
+    }).detach();
+}
+
+void NewVersionWindow::applyContent(const QByteArray& content) {
+    QString text = fromGbk(content);
+    if (text.isEmpty()) {
+        text = kFetchFailedText;
+        body_->setEnabled(false);
+        SkinMessageOptions box;
+        box.owner = this;
+        box.text = kFetchFailedText;
+        box.title = kMessageTitle;
+        box.icon = kErrorIcon;
+        box.beep = true;
+        box.defaultButton = 1;
+        box.buttonSet = 0;
+        box.centreOnOwner = true;
+        box.ownLook = true;
+        box.background = argbFromColour(rgbColour(236, 236, 236), 200);
+        box.opacity = 200;
+        box.styleFlags = 7;
+        box.showEffect = 5;
+        box.closeEffect = 6;
+        QPointer<NewVersionWindow> self(this);
+        dialogs().skinMessage(box);
+        if (!self)
+            return;
+        body_->setEnabled(true);
+    }
+    spinner_->hide();
+    timer_->stop();
+    content_->setPlainText(forDisplay(text));
+    button_->setEnabled(true);
+    content_->setEnabled(true);
+}
+
+void NewVersionWindow::spin() {
+    spinner_->setText(nextSpinnerFrame(spinner_->text()));
+}
+
+void NewVersionWindow::startUpdate() {
+    const QString updater = runPath(localfiles::kUpdater);
+    if (fileExists(updater)) {
+        shell().startProgram(updater, {QString::fromUtf8(deployment().launchToken)});
+    } else {
+        SkinMessageOptions box;
+        box.owner = mainWindow_;
+        box.text = updaterMissingText(updater);
+        box.title = kMessageTitle;
+        box.icon = kErrorIcon;
+        box.beep = true;
+        box.ownLook = false; // the main window's skin
+        dialogs().skinMessage(box);
+        openWebAddress(updateInfoValue(updateinfo::kManualDownload));
+    }
+    endRequested_ = true;
+    accept();
+}
+
+void NewVersionWindow::openManualDownload() {
+    openWebAddress(updateInfoValue(updateinfo::kManualDownload));
+}
+
+void execNewVersionWindow(QWidget* mainWindow, std::function<void()> endLauncher) {
+    QPointer<NewVersionWindow> window = new NewVersionWindow(mainWindow);
+    window->exec();
+    const bool end = window && window->endRequested();
+    delete window.data();
+    // The main window owns this one, so it goes first, then the launcher.
+    if (end && endLauncher)
+        endLauncher();
+}
+
+} // namespace tamberlo::launcher

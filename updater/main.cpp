@@ -1,0 +1,36 @@
+#include "common/deployment.h"
+#include "skin/dialogs.h"
+#include "startdecision.h"
+#include "updatertexts.h"
+#include "updaterwindow.h"
+#include "updatesession.h"
+
+#include <QApplication>
+
+using namespace tamberlo;
+using namespace tamberlo::updater;
+
+int main(int argc, char** argv) {
+    // The command line as the launcher passed it, before Qt takes its options.
+    const UpdaterStart start = decideUpdaterStart(argc, argv, deployment().launchToken);
+    if (start == UpdaterStart::EndSilently)
+        return 0;
+
+    QApplication app(argc, argv);
+    if (start == UpdaterStart::AskForLauncher) {
+        dialogs().plainMessage(kRunLauncherText, kMessageTitle, PlainIcon::Error);
+        return 0;
+    }
+
+    // Lives until the process ends; its destruction stops a running task.
+    UpdateSession session;
+    UpdaterWindow window(session);
+    QObject::connect(
+        &session, &UpdateSession::finished, &app, [] { QCoreApplication::quit(); },
+        Qt::QueuedConnection);
+    window.begin();
+    window.show();
+    window.activateWindow();
+    app.exec();
+    return 0;
+}

@@ -1,0 +1,77 @@
+#include "updaterwindow.h"
+
+#include "platform/shell.h"
+#include "progresslabel.h"
+#include "skin/dialogs.h"
+#include "updatertexts.h"
+#include "updatesession.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTimer>
+
+namespace tamberlo::updater {
+
+UpdaterWindow::UpdaterWindow(UpdateSession& session, QWidget* parent)
+    : QWidget(parent), session_(session), content_(new QPlainTextEdit(this)),
+      link_(new QLabel(this)), bar_(new QProgressBar(this)), label_(new QLabel(this)),
+      timer_(new QTimer(this)) {
+    setWindowTitle(kWindowTitle);
+    setFixedSize(349, 212);
+
+    content_->setObjectName(QStringLiteral("编辑框1"));
+    content_->setGeometry(5, 5, 334, 133);
+    content_->setReadOnly(true);
+    content_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    link_->setObjectName(QStringLiteral("超级链接框1"));
+    link_->setGeometry(101, 142, 239, 13);
+    QFont small = link_->font();
+    small.setPixelSize(11);
+    link_->setFont(small);
+    link_->setTextFormat(Qt::RichText);
+    link_->setText(QStringLiteral("<a href=\"manual\" style=\"color:#0000ee\">%1</a>")
+                       .arg(kManualLinkText.toHtmlEscaped()));
+    link_->setCursor(Qt::PointingHandCursor);
+    connect(link_, &QLabel::linkActivated, this, &UpdaterWindow::openManualDownload);
+
+    bar_->setObjectName(QStringLiteral("进度条1"));
+    bar_->setGeometry(5, 159, 248, 21);
+    bar_->setRange(0, 100);
+    bar_->setValue(0);
+    bar_->setTextVisible(false);
+
+    label_->setObjectName(QStringLiteral("标签1"));
+    label_->setGeometry(263, 155, 73, 26);
+    label_->setText(kInitialProgressLabel);
+
+    timer_->setObjectName(QStringLiteral("时钟1"));
+    timer_->setInterval(1000);
+    connect(timer_, &QTimer::timeout, this, &UpdaterWindow::tick);
+    timer_->start();
+
+    connect(&session_, &UpdateSession::messageRequested, this, [](const QString& text) {
+        dialogs().plainMessage(text, kMessageTitle, PlainIcon::Error);
+    });
+    connect(&session_, &UpdateSession::finished, this, &QWidget::close);
+}
+
+void UpdaterWindow::begin() {
+    setFocus();
+    session_.start();
+    manualAddress_ = session_.manualDownloadAddress();
+    content_->setPlainText(session_.fetchUpdateContent());
+}
+
+void UpdaterWindow::tick() {
+    const qint64 total = session_.totalLength();
+    bar_->setValue(progressPosition(session_.doneLength(), total));
+    label_->setText(progressLabelText(bar_->value(), session_.doneLength(), total));
+}
+
+void UpdaterWindow::openManualDownload() {
+    openWebAddress(manualAddress_);
+}
+
+} // namespace tamberlo::updater

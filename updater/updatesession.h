@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/downloadmanager.h"
+
+#include <QObject>
+#include <QString>
+#include <deque>
+#include <memory>
+
+namespace tamberlo::updater {
+
+// The updater's download of the new build, without any window: it owns the
+// download task record, turns the manager's events into user-interface work
+// and runs the finishing steps. Its destruction is the program's exit hook:
+// a task that still runs is destroyed.
+class UpdateSession : public QObject {
+    Q_OBJECT
+public:
+    explicit UpdateSession(QObject* parent = nullptr);
+    ~UpdateSession() override;
+
+    // Creation steps before the content fetch: deletes a leftover temporary
+    // file (reporting a failure), fills the task settings and adds the task.
+    void start();
+    // The manual download address of "\gjxgx.ini" (the link's target).
+    QString manualDownloadAddress() const;
+    // Fetches the update content; blocks while the download runs on.
+    QString fetchUpdateContent() const;
+
+    qint64 totalLength() const { return record_.totalLength.load(); }
+    qint64 doneLength();
+
+    const TaskSettings& taskSettings() const { return record_.settings; }
+
+signals:
+    // A plain error message for the user; the handler may block (modal box).
+    void messageRequested(const QString& text);
+    // The task has ended and the finishing steps ran; `started` tells whether
+    // the new build was put in place and started.
+    void finished(bool started);
+
+private:
+    struct Relay;
+    int onDownloadEvent(int code, qint64 value2);
+    void post(int code);
+    void drainEvents();
+
+    DownloadTaskRecord record_;
+    std::shared_ptr<Relay> relay_;
+    std::deque<int> pending_; // events waiting for the user-interface thread
+    bool draining_ = false;
+    bool ended_ = false;
+};
+
+} // namespace tamberlo::updater

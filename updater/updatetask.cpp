@@ -1,0 +1,30 @@
+#include "updatetask.h"
+
+#include <QUrl>
+
+namespace tamberlo::updater {
+
+bool isDownloadAddress(const QString& address) {
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+           scheme == QLatin1String("ftp");
+}
+
+void fillUpdateTaskSettings(TaskSettings& settings, const QString& address,
+                            const QString& localFile, DownloadEventRoutine eventRoutine) {
+    settings.transferFlags = 4096;
+    settings.address = address;
+    settings.localFile = localFile;
+    settings.eventRoutine = std::move(eventRoutine);
+    settings.threadCount = 1;
+    settings.speedLimit = 0;
+    settings.connectTimeoutMs = 2000;
+    settings.answerTimeoutMs = 2000;
+    settings.stopWaitMs = 100;
+    settings.blockSize = 20480;
+}
+
+} // namespace tamberlo::updater

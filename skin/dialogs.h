@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QtGlobal>
-
 #include <functional>
 #include <optional>
 
@@ -14,6 +14,13 @@ namespace tamberlo {
 
 // Icons of the plain (run-time) message box.
 enum class PlainIcon { None, Error, Information };
+
+// One button of the skinned message box: its text and the answer it gives.
+struct MessageButton {
+    QString text;
+    int answer = 0;
+    bool operator==(const MessageButton&) const = default;
+};
 
 // Options of the skinned message box. Icon kinds: 16 error, 32 question,
 // 48 warning, 64 information. Button sets 0..5; answers as documented on
@@ -37,6 +44,9 @@ struct SkinMessageOptions {
     int styleFlags = 7;
     int showEffect = 5;
     int closeEffect = 6;
+    // Buttons from the right replacing the button set's, for boxes that
+    // name their own buttons (empty: the button set decides).
+    QList<MessageButton> buttons;
 };
 
 // Every dialog a program shows goes through here, so that tests can answer

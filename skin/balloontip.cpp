@@ -1,0 +1,134 @@
+#include "skin/balloontip.h"
+
+#include "skin/messageicon.h"
+#include "skin/painting.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QTimer>
+
+namespace tamberlo {
+
+QPointer<BalloonTip> BalloonTip::current_;
+
+namespace {
+constexpr int TailHeight = 12;
+constexpr int TailHalfWidth = 9;
+constexpr int Radius = 6;
+constexpr int Padding = 10;
+constexpr int IconSide = 18;
+constexpr int MaxTextWidth = 300;
+
+int iconKind(int icon) {
+    // Balloon icon numbers to the message icon kinds.
+    switch (icon) {
+    case 1:
+        return 64;
+    case 2:
+        return 48;
+    case 3:
+        return 16;
+    default:
+        return 0;
+    }
+}
+} // namespace
+
+BalloonTip* BalloonTip::showAt(QPoint screenPos, const QString& text, int icon, int timeoutMs) {
+    if (current_)
+        current_->close();
+    auto* tip = new BalloonTip(screenPos, text, icon, timeoutMs);
+    current_ = tip;
+    tip->show();
+    return tip;
+}
+
+BalloonTip* BalloonTip::current() {
+    return current_.data();
+}
+
+BalloonTip::BalloonTip(QPoint screenPos, const QString& text, int icon, int timeoutMs)
+    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      anchor_(screenPos), text_(text), icon_(icon) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFont(skinpaint::font(12));
+    timer_ = new QTimer(this);
+    timer_->setSingleShot(true);
+    connect(timer_, &QTimer::timeout, this, &QWidget::close);
+    timer_->start(timeoutMs);
+    layOut();
+}
+
+void BalloonTip::layOut() {
+    const QFontMetrics fm(font());
+    const QRect textRect = fm.boundingRect(QRect(0, 0, MaxTextWidth, 1000), Qt::TextWordWrap,
+                                           skinpaint::plainLines(text_));
+    const int iconW = iconKind(icon_) ? IconSide + 8 : 0;
+    const int w = textRect.width() + iconW + 2 * Padding + 2;
+    const int bodyH = std::max(textRect.height(), iconW ? IconSide : 0) + 2 * Padding;
+    const int h = bodyH + TailHeight;
+
+    // Below the point with the tail up, unless the screen ends there.
+    QScreen* screen = QGuiApplication::screenAt(anchor_);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
+    tailUp_ = anchor_.y() + h <= area.bottom();
+    // The tail sits near the left end of the balloon, pointing at the anchor.
+    int left = anchor_.x() - 24;
+    left = std::clamp(left, area.left(), std::max(area.left(), area.right() - w));
+    tailX_ = std::clamp(anchor_.x() - left, Radius + TailHalfWidth, w - Radius - TailHalfWidth);
+    const int top = tailUp_ ? anchor_.y() : anchor_.y() - h;
+    setGeometry(left, top, w, h);
+}
+
+void BalloonTip::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QRectF body = tailUp_
+                            ? QRectF(0.5, TailHeight + 0.5, width() - 1, height() - TailHeight - 1)
+                            : QRectF(0.5, 0.5, width() - 1, height() - TailHeight - 1);
+    QPainterPath path;
+    path.addRoundedRect(body, Radius, Radius);
+    QPainterPath tail;
+    if (tailUp_) {
+        tail.moveTo(tailX_ - TailHalfWidth, body.top() + 1);
+        tail.lineTo(tailX_, 0.5);
+        tail.lineTo(tailX_ + TailHalfWidth, body.top() + 1);
+    } else {
+        tail.moveTo(tailX_ - TailHalfWidth, body.bottom() - 1);
+        tail.lineTo(tailX_, height() - 0.5);
+        tail.lineTo(tailX_ + TailHalfWidth, body.bottom() - 1);
+    }
+    tail.closeSubpath();
+    path = path.united(tail);
+
+    QLinearGradient fill(body.topLeft(), body.bottomLeft());
+    fill.setColorAt(0, QColor(255, 255, 255));
+    fill.setColorAt(1, QColor(233, 242, 252));
+    p.setPen(QPen(QColor(76, 126, 186), 1));
+    p.setBrush(fill);
+    p.drawPath(path);
+
+    QRect content = body.toRect().adjusted(Padding, Padding, -Padding, -Padding);
+    if (const int kind = iconKind(icon_)) {
+        drawMessageIcon(p, QRectF(content.left(), content.top(), IconSide, IconSide), kind);
+        content.setLeft(content.left() + IconSide + 8);
+    }
+    p.setFont(font());
+    p.setPen(QColor(0x22, 0x22, 0x22));
+    p.drawText(content, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+               skinpaint::plainLines(text_));
+}
+
+void BalloonTip::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    close();
+}
+
+} // namespace tamberlo

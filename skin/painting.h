@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+class QPainter;
+class QRect;
+
+namespace tamberlo::skinpaint {
+
+// ARGB value to a colour.
+QColor colour(quint32 argb);
+// Decodes picture file contents; a null image when empty or undecodable.
+QImage decodePicture(const QByteArray& bytes);
+// The kit's font: the given family first, then the CJK families every
+// desktop has, at a pixel size.
+QFont font(int pixelSize = 12, bool bold = false, const QString& family = {});
+// "\r\n" and lone "\r" to "\n".
+QString plainLines(const QString& text);
+// Whether a colour is light enough to need dark text on it.
+bool isLight(const QColor& c);
+// Text with effect 0 none, 3 halo (a soft contrasting outline), 4 shadow.
+void drawText(QPainter& painter, const QRect& rect, int flags, const QString& text,
+              const QColor& colour, int effect);
+
+} // namespace tamberlo::skinpaint

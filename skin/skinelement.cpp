@@ -1,0 +1,128 @@
+#include "skin/skinelement.h"
+
+#include "skin/skinwindow.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPointer>
+
+namespace tamberlo {
+
+SkinElement::SkinElement(ElementKind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
+    setAttribute(Qt::WA_Hover);
+    setMouseTracking(true);
+}
+
+SkinWindow* SkinElement::host() const {
+    return SkinWindow::hostOf(this);
+}
+
+bool SkinElement::dragsWindowFromTitleBar() const {
+    return true;
+}
+
+void SkinElement::click() {
+    if (auto* h = host())
+        h->reportElementEvent(this, SkinWindow::ElementEvent::Pressed);
+    if (auto* h = host())
+        h->reportElementEvent(this, SkinWindow::ElementEvent::Released);
+    handleClick();
+    emit clicked();
+    if (auto* h = host())
+        h->reportElementEvent(this, SkinWindow::ElementEvent::Clicked);
+}
+
+void SkinElement::enterEvent(QEnterEvent* event) {
+    hovered_ = true;
+    update();
+    QWidget::enterEvent(event);
+    if (auto* h = host())
+        h->reportElementEvent(this, SkinWindow::ElementEvent::Entered);
+}
+
+void SkinElement::leaveEvent(QEvent* event) {
+    hovered_ = false;
+    update();
+    QWidget::leaveEvent(event);
+    if (auto* h = host())
+        h->reportElementEvent(this, SkinWindow::ElementEvent::Left);
+}
+
+void SkinElement::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    pressed_ = true;
+    dragging_ = false;
+    pressGlobal_ = event->globalPosition().toPoint();
+    if (focusPolicy() & Qt::ClickFocus)
+        setFocus(Qt::MouseFocusReason);
+    update();
+    event->accept();
+    // The window may react by hiding or deleting this element.
+    if (auto* h = host())
+        h->reportElementEvent(this, SkinWindow::ElementEvent::Pressed);
+}
+
+void SkinElement::mouseMoveEvent(QMouseEvent* event) {
+    if (!pressed_ || dragging_ || !dragsWindowFromTitleBar())
+        return;
+    const QPoint global = event->globalPosition().toPoint();
+    if ((global - pressGlobal_).manhattanLength() < QApplication::startDragDistance())
+        return;
+    SkinWindow* h = host();
+    if (!h || !h->titleBarRect().contains(h->mapFromGlobal(pressGlobal_)))
+        return;
+    // A plain element lying on the title bar moves the window like the bar.
+    dragging_ = true;
+    pressed_ = false;
+    update();
+    h->beginTitleDrag(pressGlobal_);
+}
+
+void SkinElement::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    const bool wasPressed = pressed_;
+    pressed_ = false;
+    dragging_ = false;
+    update();
+    QPointer<SkinElement> self(this);
+    if (auto* h = host())
+        h->reportElementEvent(this, SkinWindow::ElementEvent::Released);
+    if (!self || !wasPressed || !rect().contains(event->position().toPoint()))
+        return;
+    handleClick();
+    if (!self)
+        return;
+    emit clicked();
+    if (!self)
+        return;
+    if (auto* h = host())
+        h->reportElementEvent(this, SkinWindow::ElementEvent::Clicked);
+}
+
+void SkinElement::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    // The second press of a double-click: count it as pressed again so that
+    // its release completes a click as well.
+    pressed_ = true;
+    update();
+    QPointer<SkinElement> self(this);
+    handleDoubleClick();
+    if (!self)
+        return;
+    emit doubleClicked();
+    if (!self)
+        return;
+    if (auto* h = host())
+        h->reportElementEvent(this, SkinWindow::ElementEvent::DoubleClicked);
+}
+
+} // namespace tamberlo

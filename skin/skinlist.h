@@ -1,0 +1,118 @@
+#pragma once
+
+#include "skin/skinelement.h"
+
+#include <QList>
+#include <QStringList>
+#include <memory>
+
+class QScrollBar;
+
+namespace tamberlo {
+
+class ImageList;
+
+// List (element kind 8). Rows are numbered from 1; a selected row of 0 means
+// none. View type 0 draws rows with columns (a header when a column has a
+// non-blank title), an icon before the first column's text, which may have
+// two lines ("\r\n"); view type 1 draws tiles: the icon over the text.
+// A left press selects the row under the mouse (or none); a double-click
+// reports rowDoubleClicked and the host's element double-click; releasing
+// the right button reports rightButtonReleased.
+class SkinList : public SkinElement {
+    Q_OBJECT
+public:
+    static constexpr quint32 DefaultHoverColour = 0x14000000;
+    static constexpr quint32 DefaultSelectedColour = 0x32000000;
+
+    explicit SkinList(QWidget* parent = nullptr);
+    ~SkinList() override;
+
+    void setViewType(int type);
+    int viewType() const { return viewType_; }
+
+    void addColumn(const QString& title, int width);
+    int columnCount() const { return int(columns_.size()); }
+    QString columnTitle(int column) const; // 0-based
+
+    // The icons of the rows; the list shares the set (null for none).
+    void setImageList(std::shared_ptr<const ImageList> images);
+    std::shared_ptr<const ImageList> imageList() const { return images_; }
+
+    // Appends a row: the first column's text and an icon index (-1: none).
+    // Returns its 1-based number.
+    int addRow(const QString& text, int icon = -1);
+    // Text of a cell; column 0 is the first. Out-of-range rows are ignored.
+    void setCellText(int row, int column, const QString& text);
+    QString cellText(int row, int column) const;
+    int rowIcon(int row) const;
+    int rowCount() const { return int(rows_.size()); }
+    // Removes all rows and the selection.
+    void clearRows();
+
+    int selectedRow() const { return selected_; }
+    // Selects a row (0 or out of range: none) and scrolls it into view.
+    void setSelectedRow(int row);
+    void clearSelection() { setSelectedRow(0); }
+    int hoveredRow() const { return hovered_; }
+    // The row at a point of the list (0 when none).
+    int rowAt(QPoint pos) const;
+    // The rectangle of a row in list coordinates (for tests and tools).
+    QRect rowRect(int row) const;
+
+    void setHoverColour(quint32 argb);
+    void setSelectedColour(quint32 argb);
+    // Background of the list (ARGB); alpha 0 (the default) is transparent.
+    void setBackgroundColour(quint32 argb);
+    void setTextColour(quint32 argb);
+
+signals:
+    void selectionChanged(int row);
+    void rowDoubleClicked(int row);
+    void rightButtonReleased(int row, QPoint globalPos);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool dragsWindowFromTitleBar() const override { return false; }
+
+private:
+    struct Column {
+        QString title;
+        int width;
+    };
+    struct Row {
+        QStringList cells;
+        int icon = -1;
+    };
+    bool hasHeader() const;
+    int headerHeight() const;
+    int rowHeight() const;
+    QSize tileSize() const;
+    int tilesPerLine() const;
+    int contentHeight() const;
+    QRect viewport() const;
+    void updateScrollBar();
+    void setHovered(int row);
+
+    int viewType_ = 0;
+    QList<Column> columns_;
+    QList<Row> rows_;
+    std::shared_ptr<const ImageList> images_;
+    int selected_ = 0;
+    int hovered_ = 0;
+    quint32 hoverColour_ = DefaultHoverColour;
+    quint32 selectedColour_ = DefaultSelectedColour;
+    quint32 background_ = 0;
+    quint32 textColour_ = 0xE6000000;
+    QScrollBar* scrollBar_ = nullptr;
+};
+
+} // namespace tamberlo

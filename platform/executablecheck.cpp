@@ -1,0 +1,32 @@
+#include "platform/executablecheck.h"
+
+#include "common/deployment.h"
+#include "platform/signatureblock.h"
+
+#include <QFile>
+
+namespace tamberlo {
+
+SignatureResult verifyExecutable(const QString& path, const QStringList& publisherKeys) {
+    return signature::verifyFile(path, signature::decodePublicKeys(publisherKeys));
+}
+
+bool executableCheckPasses(const QString& path) {
+    return verifyExecutable(path, deployment().publisherKeys).ok();
+}
+
+bool makeExecutable(const QString& path) {
+    QFile file(path);
+    const QFileDevice::Permissions p = file.permissions();
+    if (p == QFileDevice::Permissions())
+        return false; // missing
+    // Execute wherever reading is allowed.
+    QFileDevice::Permissions add = QFileDevice::ExeOwner | QFileDevice::ExeUser;
+    if (p & QFileDevice::ReadGroup)
+        add |= QFileDevice::ExeGroup;
+    if (p & QFileDevice::ReadOther)
+        add |= QFileDevice::ExeOther;
+    return file.setPermissions(p | add);
+}
+
+} // namespace tamberlo

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "skin/dialogs.h"
+
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tamberlo::test {
+
+// The shared GUI test double for every dialog: records what was asked,
+// answers from queues (an empty queue answers "cancelled", or 1 for the
+// skinned box, as closing it would), and installs itself as the process-wide
+// dialogs while it lives. `whileShown` runs inside a skinned box, to look at
+// the windows while the box would be up.
+class FakeDialogs : public Dialogs {
+public:
+    struct Plain {
+        QString text;
+        QString title;
+        PlainIcon icon;
+    };
+    struct Input {
+        QString prompt;
+        QString title;
+        QString current;
+    };
+    struct Balloon {
+        QPoint pos;
+        QString text;
+        int icon;
+    };
+
+    FakeDialogs() { setDialogsForTesting(this); }
+    ~FakeDialogs() override { setDialogsForTesting(nullptr); }
+    FakeDialogs(const FakeDialogs&) = delete;
+    FakeDialogs& operator=(const FakeDialogs&) = delete;
+
+    void plainMessage(const QString& text, const QString& title, PlainIcon icon) override {
+        plain.push_back({text, title, icon});
+    }
+    std::optional<QString> inputText(QWidget*, const QString& prompt, const QString& title,
+                                     const QString& current) override {
+        inputs.push_back({prompt, title, current});
+        return take(inputAnswers, std::optional<QString>());
+    }
+    QString openFileName(QWidget*, const QString& filter) override {
+        openFilters << filter;
+        return take(openAnswers, QString());
+    }
+    QString saveFileName(QWidget*, const QString& filter) override {
+        saveFilters << filter;
+        return take(saveAnswers, QString());
+    }
+    int skinMessage(const SkinMessageOptions& options) override {
+        skin.push_back(options);
+        if (whileShown)
+            whileShown(options);
+        return take(skinAnswers, 1);
+    }
+    void balloonTip(QPoint screenPos, const QString& text, int icon) override {
+        balloons.push_back({screenPos, text, icon});
+    }
+
+    std::vector<Plain> plain;
+    std::vector<Input> inputs;
+    QStringList openFilters;
+    QStringList saveFilters;
+    std::vector<SkinMessageOptions> skin;
+    std::vector<Balloon> balloons;
+
+    std::deque<std::optional<QString>> inputAnswers;
+    std::deque<QString> openAnswers;
+    std::deque<QString> saveAnswers;
+    std::deque<int> skinAnswers;
+    std::function<void(const SkinMessageOptions&)> whileShown;
+
+private:
+    template <typename T> static T take(std::deque<T>& queue, T cancelled) {
+        if (queue.empty())
+            return cancelled;
+        T value = queue.front();
+        queue.pop_front();
+        return value;
+    }
+};
+
+} // namespace tamberlo::test

@@ -1,0 +1,345 @@
+#include "newsspoof/composerwindow.h"
+
+#include "common/files.h"
+#include "newsspoof/core/bmpfile.h"
+#include "newsspoof/core/dropextension.h"
+#include "newsspoof/core/picturefile.h"
+#include "newsspoof/core/savepath.h"
+#include "newsspoof/core/texts.h"
+#include "newsspoof/core/timetext.h"
+#include "newsspoof/core/windowgeometry.h"
+#include "newsspoof/picturebox.h"
+#include "newsspoof/presslabel.h"
+#include "skin/dialogs.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+
+namespace tamberlo::newsspoof {
+namespace {
+
+// The cover text keeps its leading spaces and line breaks; lines are set a
+// little apart rather than at the CJK face's generous natural spacing, so the
+// whole text fits the box as it does with the usual Chinese system faces.
+QString coverRichText(const QString& text, int lineHeight) {
+    QString html = text.toHtmlEscaped();
+    html.remove(QLatin1Char('\r'));
+    html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return QStringLiteral("<div style=\"white-space:pre-wrap; line-height:%1px\">%2</div>")
+        .arg(lineHeight)
+        .arg(html);
+}
+
+void setTextColour(QWidget* w, const QColor& colour) {
+    QPalette palette = w->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    w->setPalette(palette);
+}
+
+QFont pixelFont(const QFont& base, int pixels, bool bold, bool italic = false) {
+    QFont font = base;
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+QLabel* stretchedPicture(QWidget* parent, const QString& resource, const QRect& geometry,
+                         const QString& name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setScaledContents(true);
+    label->setPixmap(QPixmap(resource));
+    return label;
+}
+
+PressLabel* caption(QWidget* parent, const QRect& geometry, const QString& name,
+                    const QColor& colour) {
+    auto* label = new PressLabel(parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setText(texts::captionPlaceholder);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setFont(pixelFont(label->font(), 29, true));
+    setTextColour(label, colour);
+    return label;
+}
+
+} // namespace
+
+ComposerWindow::ComposerWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      clock_([] { return QTime::currentTime(); }) {
+    setObjectName(QStringLiteral("composerWindow"));
+    setWindowTitle(texts::windowTitle);
+    setFixedSize(kOuterWindowSize);
+    move(50, 50);
+    buildLayout();
+}
+
+void ComposerWindow::buildLayout() {
+    group_ = new QGroupBox(texts::designGroup, this);
+    group_->setObjectName(QStringLiteral("designGroup"));
+    group_->setGeometry(8, 8, 632, 496);
+
+    // The save button sits in the button row of the group box but belongs to
+    // the window, so it has to lie above the box.
+    saveButton_ = new QPushButton(texts::saveButton, this);
+    saveButton_->setObjectName(QStringLiteral("saveButton"));
+    saveButton_->setGeometry(128, 472, 104, 24);
+    saveButton_->raise();
+
+    copyButton_ = new QPushButton(texts::copyButton, group_);
+    copyButton_->setObjectName(QStringLiteral("copyButton"));
+    copyButton_->setGeometry(8, 464, 104, 24);
+    screenshotButton_ = new QPushButton(texts::screenshotButton, group_);
+    screenshotButton_->setObjectName(QStringLiteral("screenshotButton"));
+    screenshotButton_->setGeometry(232, 464, 104, 24);
+    exitButton_ = new QPushButton(texts::exitButton, group_);
+    exitButton_->setObjectName(QStringLiteral("exitButton"));
+    exitButton_->setGeometry(344, 464, 104, 24);
+
+    statusLabel_ = new QLabel(texts::welcome, group_);
+    statusLabel_->setObjectName(QStringLiteral("statusLabel"));
+    statusLabel_->setGeometry(464, 464, 160, 24);
+    statusLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setTextColour(statusLabel_, Qt::red);
+
+    // The design area: the template at natural size and everything on it.
+    templateBox_ = new QLabel(group_);
+    templateBox_->setObjectName(QStringLiteral("templateBox"));
+    templateBox_->setGeometry(8, 16, 616, 440);
+    templateBox_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    templateBox_->setPixmap(QPixmap(QStringLiteral(":/skorrin/template.jpg")));
+
+    pictureBox_ = new PictureBox(templateBox_);
+    pictureBox_->setObjectName(QStringLiteral("pictureBox"));
+    pictureBox_->setGeometry(7, 60, 281, 209);
+    pictureBox_->setAcceptDrops(true);
+
+    coverLabel_ = new PressLabel(pictureBox_);
+    coverLabel_->setObjectName(QStringLiteral("coverLabel"));
+    coverLabel_->setGeometry(1, 3, 279, 205);
+    coverLabel_->setTextFormat(Qt::RichText);
+    coverLabel_->setText(coverRichText(texts::coverText, 28));
+    coverLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    coverLabel_->setWordWrap(true);
+    coverLabel_->setFont(pixelFont(coverLabel_->font(), 24, false, true));
+    setTextColour(coverLabel_, Qt::red);
+    coverLabel_->setAcceptDrops(true);
+
+    stripA_ = stretchedPicture(templateBox_, QStringLiteral(":/skorrin/strip_a.bmp"),
+                               QRect(128, 350, 344, 45), QStringLiteral("captionAStrip"));
+    stripB_ = stretchedPicture(templateBox_, QStringLiteral(":/skorrin/strip_b.bmp"),
+                               QRect(122, 395, 494, 45), QStringLiteral("captionBStrip"));
+    clockBlock_ = stretchedPicture(templateBox_, QStringLiteral(":/skorrin/clock_block.bmp"),
+                                   QRect(24, 397, 96, 32), QStringLiteral("clockBlock"));
+
+    // Created after the pictures, so drawn over them.
+    captionA_ = caption(templateBox_, QRect(128, 352, 488, 40), QStringLiteral("captionA"),
+                        QColor(255, 255, 0));
+    captionB_ = caption(stripB_, QRect(6, 5, 488, 40), QStringLiteral("captionB"), Qt::white);
+
+    timeLabel_ = new PressLabel(templateBox_);
+    timeLabel_->setObjectName(QStringLiteral("timeLabel"));
+    timeLabel_->setGeometry(8, 400, 112, 32);
+    timeLabel_->setText(texts::timePlaceholder);
+    timeLabel_->setAlignment(Qt::AlignCenter);
+    timeLabel_->setFont(pixelFont(timeLabel_->font(), 20, true));
+    setTextColour(timeLabel_, Qt::white);
+
+    modeMenu_ = new QMenu(this);
+    modeMenu_->setObjectName(QStringLiteral("pictureModeMenu"));
+    const std::pair<QString, DisplayMode> modes[] = {{texts::modeCentre, DisplayMode::Centre},
+                                                     {texts::modeStretch, DisplayMode::Stretch},
+                                                     {texts::modeTopLeft, DisplayMode::TopLeft}};
+    for (const auto& [text, mode] : modes) {
+        const DisplayMode chosen = mode;
+        connect(modeMenu_->addAction(text), &QAction::triggered, this,
+                [this, chosen] { pictureBox_->setDisplayMode(chosen); });
+    }
+
+    connect(coverLabel_, &PressLabel::pressed, this, [this](Qt::MouseButton button) {
+        if (button == Qt::LeftButton)
+            addPictureByDialog();
+    });
+    connect(pictureBox_, &PictureBox::pressed, this,
+            [this](Qt::MouseButton button, QPoint globalPos) {
+                if (button == Qt::LeftButton)
+                    addPictureByDialog();
+                else if (button == Qt::RightButton)
+                    showModeMenu(globalPos);
+            });
+    connect(coverLabel_, &PressLabel::filesDropped, this,
+            [this](const QString& text) { takeDroppedFiles(text, true); });
+    connect(pictureBox_, &PictureBox::filesDropped, this,
+            [this](const QString& text) { takeDroppedFiles(text, false); });
+    connect(captionA_, &PressLabel::pressed, this, [this](Qt::MouseButton button) {
+        if (button == Qt::LeftButton)
+            editCaption(captionA_, texts::captionPrompt, texts::messageTitle);
+    });
+    connect(captionB_, &PressLabel::pressed, this, [this](Qt::MouseButton button) {
+        if (button == Qt::LeftButton)
+            editCaption(captionB_, texts::captionBPrompt, QString());
+    });
+    connect(timeLabel_, &PressLabel::pressed, this, [this](Qt::MouseButton button) {
+        if (button == Qt::LeftButton)
+            refreshTime();
+    });
+
+    connect(saveButton_, &QPushButton::clicked, this, &ComposerWindow::save);
+    connect(copyButton_, &QPushButton::clicked, this, &ComposerWindow::copy);
+    connect(screenshotButton_, &QPushButton::clicked, this, &ComposerWindow::announceScreenshot);
+    connect(exitButton_, &QPushButton::clicked, this, &QWidget::close);
+}
+
+QByteArray ComposerWindow::pictureData() const {
+    return pictureBox_->pictureData();
+}
+
+DisplayMode ComposerWindow::displayMode() const {
+    return pictureBox_->displayMode();
+}
+
+// The outer size is fixed; the client area is what remains inside the
+// window manager's frame, which is known only once the window is mapped.
+void ComposerWindow::fitToOuterSizeAndCentre() {
+    const QMargins frame(geometry().left() - frameGeometry().left(),
+                         geometry().top() - frameGeometry().top(),
+                         frameGeometry().right() - geometry().right(),
+                         frameGeometry().bottom() - geometry().bottom());
+    if (fitted_ && frame == fittedFrame_)
+        return;
+    fitted_ = true;
+    fittedFrame_ = frame;
+    setFixedSize(clientSizeForOuter(kOuterWindowSize, frame));
+    if (QScreen* s = screen())
+        move(centredTopLeft(s->availableGeometry(), kOuterWindowSize));
+}
+
+void ComposerWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    fitToOuterSizeAndCentre();
+}
+
+void ComposerWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (fitted_)
+        fitToOuterSizeAndCentre();
+}
+
+void ComposerWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    emit closed();
+}
+
+void ComposerWindow::addPictureByDialog() {
+    // The dialog keeps the last confirmed path; cancelling reuses it.
+    const QString chosen = dialogs().openFileName(this, texts::openFilter);
+    if (!chosen.isEmpty())
+        lastConfirmedPath_ = chosen;
+    const QString path = lastConfirmedPath_;
+
+    pictureBox_->setPictureData(path.isEmpty() ? QByteArray() : readWholeFile(path));
+    refreshTime();
+    coverLabel_->hide();
+    if (!path.isEmpty()) {
+        setWindowTitle(texts::titleWithFile + path + QLatin1Char(')'));
+        dialogs().plainMessage(texts::modeHint, texts::messageTitle, PlainIcon::Information);
+    } else {
+        coverLabel_->show();
+    }
+}
+
+void ComposerWindow::takeDroppedFiles(const QString& text, bool onCoverLabel) {
+    if (!isSupportedDropExtension(droppedExtension(text, QDir::separator()))) {
+        dialogs().plainMessage(texts::unsupportedDrop,
+                               onCoverLabel ? texts::messageTitle : QString(),
+                               PlainIcon::Information);
+        return;
+    }
+    pictureBox_->setPictureData(readWholeFile(text));
+    setWindowTitle(texts::titleWithFile + text + QLatin1Char(')'));
+    coverLabel_->hide();
+}
+
+void ComposerWindow::showModeMenu(QPoint globalPos) {
+    modeMenu_->popup(globalPos + QPoint(3, 3));
+}
+
+void ComposerWindow::editCaption(QLabel* label, const QString& prompt, const QString& title) {
+    refreshTime();
+    const std::optional<QString> entered = dialogs().inputText(this, prompt, title, label->text());
+    if (entered)
+        label->setText(*entered);
+}
+
+void ComposerWindow::refreshTime() {
+    QFont font = timeLabel_->font();
+    font.setPointSize(26);
+    timeLabel_->setFont(font);
+    timeLabel_->setText(timeText(clock_()));
+}
+
+void ComposerWindow::raiseWithoutActivating() {
+    // Restacking alone does not take the focus. Painting at once puts the
+    // newly uncovered parts on the screen before anything reads it back.
+    raise();
+    repaint();
+}
+
+QImage ComposerWindow::captureDesignArea() {
+    const QSize size = templateBox_->size();
+    QImage shot;
+    QScreen* s = screen();
+    if (s && QGuiApplication::platformName() != QLatin1String("offscreen") && isVisible()) {
+        const QPoint at = templateBox_->mapTo(this, QPoint(0, 0));
+        shot = s->grabWindow(winId(), at.x(), at.y(), size.width(), size.height()).toImage();
+    }
+    // Without a screen to read from, the widgets draw themselves.
+    if (shot.size() != size)
+        shot = templateBox_->grab().toImage().scaled(size);
+    return shot.convertToFormat(QImage::Format_RGB32);
+}
+
+void ComposerWindow::save() {
+    if (pictureBox_->pictureData().isEmpty()) {
+        dialogs().plainMessage(texts::noPictureToSave, texts::messageTitle, PlainIcon::Error);
+        return;
+    }
+    const QString chosen = dialogs().saveFileName(this, texts::saveFilter);
+    if (chosen.isEmpty())
+        return;
+    raiseWithoutActivating();
+    const QString path = savePathWithJpg(chosen);
+    if (!writePictureFile(path, bmpFileBytes(captureDesignArea()))) {
+        dialogs().plainMessage(texts::saveFailed, texts::messageTitle, PlainIcon::Error);
+        return;
+    }
+    statusLabel_->setText(texts::saving);
+}
+
+void ComposerWindow::copy() {
+    if (pictureBox_->pictureData().isEmpty()) {
+        dialogs().plainMessage(texts::noPictureToCopy, QString(), PlainIcon::Error);
+        return;
+    }
+    raiseWithoutActivating();
+    QGuiApplication::clipboard()->setImage(captureDesignArea());
+    statusLabel_->setText(texts::copying);
+}
+
+void ComposerWindow::announceScreenshot() {
+    dialogs().plainMessage(texts::notAvailable, texts::notAvailableTitle, PlainIcon::Information);
+}
+
+} // namespace tamberlo::newsspoof

@@ -1,0 +1,56 @@
+#include "launcherapp.h"
+
+#include "common/colour.h"
+#include "launcher/mainwindow/mainwindow.h"
+#include "launcher/windows/newversionwindow.h"
+
+namespace tamberlo::launcher {
+
+LauncherApp::LauncherApp() = default;
+
+LauncherApp::~LauncherApp() = default;
+
+StartupResult LauncherApp::start() {
+    const StartupResult r = runStartupSequence(*this);
+    if (r == StartupResult::ServerUnreachable)
+        ended_ = true;
+    return r;
+}
+
+SkinMessageOptions LauncherApp::serverUnreachableBox() {
+    SkinMessageOptions o;
+    o.owner = nullptr; // centred on the screen's work area
+    o.text = serverUnreachableText();
+    o.title = QStringLiteral("Tamberlo");
+    o.icon = 16;
+    o.buttonSet = 0;
+    o.defaultButton = 1;
+    o.beep = true;
+    o.ownLook = true;
+    o.background = argbFromColour(0xECECEC);
+    o.opacity = 200;
+    o.styleFlags = 7;
+    o.showEffect = 5;
+    o.closeEffect = 6;
+    return o;
+}
+
+void LauncherApp::showServerUnreachable() {
+    dialogs().skinMessage(serverUnreachableBox());
+}
+
+void LauncherApp::createMainWindow() {
+    mainWindow_ = std::make_unique<MainWindow>();
+    mainWindow_->present();
+}
+
+void LauncherApp::openNewVersionWindow() {
+    execNewVersionWindow(mainWindow_.get(), [this] { endLauncher(); });
+}
+
+void LauncherApp::endLauncher() {
+    mainWindow_.reset();
+    ended_ = true;
+}
+
+} // namespace tamberlo::launcher

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "launcher/startup/startupsequence.h"
+#include "skin/dialogs.h"
+
+#include <memory>
+
+namespace tamberlo::launcher {
+
+class MainWindow;
+
+// The launcher's state for the whole run: created before the start-up
+// sequence, torn down (main window, side panel and all) when it goes.
+class LauncherApp : public StartupWindows {
+public:
+    LauncherApp();
+    ~LauncherApp() override;
+
+    StartupResult start();
+
+    // True once the main window was never made or has been destroyed so the
+    // updater can take over: the message loop must not run.
+    bool ended() const { return ended_; }
+    MainWindow* mainWindow() const { return mainWindow_.get(); }
+
+    // The error box of an unreachable server, as the start-up shows it.
+    static SkinMessageOptions serverUnreachableBox();
+
+    void showServerUnreachable() override;
+    void createMainWindow() override;
+    void openNewVersionWindow() override;
+
+private:
+    void endLauncher();
+
+    std::unique_ptr<MainWindow> mainWindow_;
+    bool ended_ = false;
+};
+
+} // namespace tamberlo::launcher

@@ -1,0 +1,215 @@
+#include "mainwindow.h"
+
+#include "common/colour.h"
+#include "common/deployment.h"
+#include "common/files.h"
+#include "common/rundir.h"
+#include "common/version.h"
+#include "launcher/startup/homepagedata.h"
+#include "launcher/startup/startskin.h"
+#include "launcher/startup/versioncheck.h"
+#include "launcher/windows/aboutwindow.h"
+#include "launcher/windows/sidewebpanel.h"
+#include "skin/dialogs.h"
+#include "skin/navigationtab.h"
+#include "skin/skingroupbox.h"
+#include "skin/skinhyperlink.h"
+#include "skin/skinlabel.h"
+#include "skin/skintextbox.h"
+
+#include <QIcon>
+#include <QTimer>
+
+namespace tamberlo::launcher {
+
+namespace {
+
+const quint32 kWhite = argbFromColour(rgbColour(255, 255, 255));
+constexpr int kPageTop = 96;
+constexpr int kStyleFlags = titleflag::Icon | titleflag::Title | titleflag::Close |
+                            titleflag::Minimise | titleflag::Menu | titleflag::Appearance;
+static_assert(kStyleFlags == 119);
+
+const char16_t* const kTabCaptions[] = {u"首页",     u"扣扣辅助", u"恶搞娱乐",
+                                        u"外部文件", u"名站导航", u"关于我们"};
+
+SkinLabel* whiteLabel(const QString& text, QWidget* parent, QRect geometry) {
+    auto* label = new SkinLabel(text, parent);
+    label->setGeometry(geometry);
+    label->setColour(kWhite);
+    return label;
+}
+
+} // namespace
+
+MainWindow::MainWindow() {
+    setWindowTitle(QStringLiteral("Tamberlo"));
+    setWindowIcon(QIcon(QStringLiteral(":/launcher/icon.png")));
+    resize(Width, Height);
+    move(50, 50);
+
+    // 1. The skin host: the current skin picture, or the colour chosen last.
+    const StartSkin skin = loadStartSkin();
+    setSkin(skin.picture, skin.colour);
+    setStyleFlags(kStyleFlags);
+    connect(this, &SkinWindow::elementClicked, this, &MainWindow::dispatchClick);
+
+    // 2. Feedback link and title label.
+    buildTitleBar();
+
+    // 3. The side web panel, a child of the main window.
+    sidePanel_ = new SideWebPanel(deployment().webRadioPage, this);
+    sidePanel_->move(13, 110);
+    sidePanel_->hide();
+
+    // 4. Navigation bar and pages; 5. the home page with its server fetches.
+    buildNavigation();
+    buildHomePage();
+
+    // 7. Tips of the title-bar buttons (the menu button has none).
+    setTitleButtonTip(titleflag::Close, QStringLiteral("关闭"));
+    setTitleButtonTip(titleflag::Minimise, QStringLiteral("最小化"));
+    setTitleButtonTip(titleflag::Appearance, QStringLiteral("更换外观"));
+
+    // 10. The side web panel becomes visible with the home page.
+    sidePanel_->show();
+    sidePanel_->raise();
+
+    openAbout_ = [] { execAboutWindow(nullptr); };
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildTitleBar() {
+    feedback_ = new SkinHyperlink(QStringLiteral("反馈"), this);
+    feedback_->setGeometry(490, 8, 30, 20);
+    feedback_->setToolTip(QStringLiteral("我要反馈"));
+    feedback_->setTextEffect(texteffect::Halo);
+    feedback_->setHandCursor(true);
+    feedback_->setColour(kWhite);
+    feedback_->setTarget(feedbackAddress());
+
+    title_ = whiteLabel(QStringLiteral("Tamberlo  ") + kOwnVersion, this, QRect(28, 10, 300, 20));
+    title_->setBold(true);
+    title_->setTextEffect(texteffect::Halo);
+}
+
+void MainWindow::buildNavigation() {
+    static const char kLetters[] = "abcdef";
+    const QByteArray faces = readWholeFile(currentDirPath(u"UI\\Navigation\\toolbar_hover.png"));
+    for (int i = 1; i <= TabCount; ++i) {
+        auto* t = new NavigationTab(QString::fromUtf16(kTabCaptions[i - 1]), this);
+        t->setGeometry((i - 1) * 80 + 10, 30, 80, 75);
+        t->setCaptionColour(kWhite);
+        t->setBold(true);
+        t->setIcon(readWholeFile(
+            currentDirPath(QStringLiteral("UI\\Navigation\\%1.png").arg(QChar(kLetters[i - 1])))));
+        t->setFacePicture(faces);
+        tabs_[i - 1] = t;
+        if (i <= PageCount) {
+            auto* p = new SkinGroupBox(QStringLiteral(" "), this);
+            p->setGeometry(0, kPageTop, width(), height() - kPageTop);
+            p->setBorderColour(kWhite);
+            p->setVisible(i == 1);
+            pages_[i - 1] = p;
+        }
+    }
+    tabs_[0]->setSelected(true);
+    // The tabs sit over the top edge of the pages.
+    for (NavigationTab* t : tabs_)
+        t->raise();
+}
+
+void MainWindow::buildHomePage() {
+    SkinGroupBox* home = pages_[0];
+    const QPoint origin(0, kPageTop); // element positions below are window positions
+    auto at = [&](int x, int y, int w, int h) { return QRect(QPoint(x, y) - origin, QSize(w, h)); };
+
+    const HomePageData data = loadHomePageData();
+
+    announcement_ = new SkinTextBox(home);
+    announcement_->setGeometry(at(433, 110, 207, 184));
+    announcement_->setMultiLine(true);
+    announcement_->setReadOnly(true);
+    announcement_->setText(data.announcement);
+
+    address_ = whiteLabel(data.addressLine, home, at(10, height() - 30, 420, 20));
+    address_->setTextEffect(texteffect::Shadow);
+
+    sharePanel_ = new SkinGroupBox(QStringLiteral(" "), home);
+    sharePanel_->setGeometry(at(432, 295, 209, 142));
+    sharePanel_->setBorderColour(kWhite);
+    shareLabel_ =
+        whiteLabel(QStringLiteral("分享到："), sharePanel_, QRect(435 - 432, 393 - 295, 50, 20));
+
+    const QString texts[] = {
+        QStringLiteral("当前使用版本：") + kOwnVersion,
+        QStringLiteral("服务器最新版本：") + data.serverVersion,
+        QStringLiteral("服务器最新版本更新时间："),
+        data.releaseTime,
+    };
+    for (int i = 0; i < 4; ++i)
+        versionLabels_[i] = whiteLabel(texts[i], home, at(432, 300 + i * 20, 209, 20));
+}
+
+void MainWindow::present() {
+    // 11. Reveal from the top; fade out when closed.
+    showWithEffect(windoweffect::RevealFromTop, 200);
+    setCloseEffect(windoweffect::FadeOut);
+    // 12. The skin hint, unless the new-version window takes its place.
+    if (showSkinHintAtStart())
+        dialogs().balloonTip(QPoint(x() + 536, y() + 20),
+                             QStringLiteral("亲，试试点这里吧，选择您喜欢的皮肤吧！"), 0);
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
+    SkinWindow::paintEvent(event);
+    if (!painted_) {
+        painted_ = true;
+        // Start the browser engine only after this picture is on the screen.
+        QTimer::singleShot(0, this, [this] {
+            sidePanel_->startBrowser();
+            emit firstPainted();
+        });
+    }
+}
+
+void MainWindow::activateTab(int i) {
+    if (i >= 1 && i <= PageCount) {
+        sidePanel_->hide();
+        if (hooks_.hideInclusionPanel)
+            hooks_.hideInclusionPanel();
+        for (SkinGroupBox* p : pages_)
+            p->hide();
+        pages_[i - 1]->show();
+        currentPage_ = i - 1;
+        if (hooks_.clearListSelections)
+            hooks_.clearListSelections();
+        if (i == 1)
+            sidePanel_->show();
+        if (i == 3 && hooks_.redrawGrid)
+            hooks_.redrawGrid();
+        if ((i == 4 || i == 5) && hooks_.showInclusionPanel)
+            hooks_.showInclusionPanel(i);
+        for (int k = 0; k < TabCount; ++k)
+            tabs_[k]->setSelected(k == i - 1);
+        return;
+    }
+    if (i == AboutTab) {
+        // The page stays; so does its tab.
+        tabs_[AboutTab - 1]->setSelected(false);
+        tabs_[currentPage_]->setSelected(true);
+        if (openAbout_)
+            openAbout_();
+    }
+}
+
+void MainWindow::dispatchClick(SkinElement* element, ElementKind kind) {
+    if (kind != ElementKind::NavigationTab)
+        return; // menu and appearance buttons, grid and share buttons: their own handlers
+    for (int i = 1; i <= TabCount; ++i)
+        if (element == tabs_[i - 1])
+            activateTab(i);
+}
+
+} // namespace tamberlo::launcher

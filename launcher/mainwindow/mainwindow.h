@@ -1,0 +1,99 @@
+#pragma once
+
+#include "skin/skinwindow.h"
+
+#include <array>
+#include <functional>
+
+namespace tamberlo {
+class NavigationTab;
+class SkinGroupBox;
+class SkinHyperlink;
+class SkinLabel;
+class SkinTextBox;
+} // namespace tamberlo
+
+namespace tamberlo::launcher {
+
+class SideWebPanel;
+
+// The launcher's main window "Tamberlo": title bar with the feedback link,
+// six navigation tabs over five pages, the home page and the side web panel.
+// The constructor builds everything and performs the home page's server
+// fetches; present() shows it.
+class MainWindow : public SkinWindow {
+    Q_OBJECT
+public:
+    static constexpr int Width = 651;
+    static constexpr int Height = 445;
+    static constexpr int TabCount = 6;
+    static constexpr int PageCount = 5;
+    static constexpr int AboutTab = 6;
+
+    MainWindow();
+    ~MainWindow() override;
+
+    // Shows the window with the reveal effect, then the skin hint balloon
+    // when the first-run marker asks for it and no other version is out.
+    void present();
+
+    // Navigation: what a click on tab `tab` (1..6) does.
+    void activateTab(int tab);
+    // Page number P (0..4) of the page shown.
+    int currentPage() const { return currentPage_; }
+
+    NavigationTab* tab(int i) const { return tabs_[i - 1]; }
+    SkinGroupBox* page(int i) const { return pages_[i - 1]; }
+    SideWebPanel* sidePanel() const { return sidePanel_; }
+    SkinHyperlink* feedbackLink() const { return feedback_; }
+    SkinLabel* titleLabel() const { return title_; }
+    SkinTextBox* announcementBox() const { return announcement_; }
+    SkinLabel* addressLabel() const { return address_; }
+    SkinGroupBox* sharePanel() const { return sharePanel_; }
+    SkinLabel* shareLabel() const { return shareLabel_; }
+    // The four version labels of the home page, top to bottom.
+    SkinLabel* versionLabel(int i) const { return versionLabels_[i]; }
+
+    // What the other pages add to navigation: clearing the list selections,
+    // the inclusion panel beside pages 4 and 5, redrawing the tool grid.
+    struct NavigationHooks {
+        std::function<void()> clearListSelections;
+        std::function<void()> hideInclusionPanel;
+        std::function<void(int tab)> showInclusionPanel;
+        std::function<void()> redrawGrid;
+    };
+    void setNavigationHooks(NavigationHooks hooks) { hooks_ = std::move(hooks); }
+
+    // Opens the about window; tests replace it to observe the call.
+    void setAboutOpener(std::function<void()> opener) { openAbout_ = std::move(opener); }
+
+signals:
+    // After the first paint of the window has been done.
+    void firstPainted();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void buildTitleBar();
+    void buildNavigation();
+    void buildHomePage();
+    void dispatchClick(SkinElement* element, ElementKind kind);
+
+    std::array<NavigationTab*, TabCount> tabs_{};
+    std::array<SkinGroupBox*, PageCount> pages_{};
+    std::array<SkinLabel*, 4> versionLabels_{};
+    SkinHyperlink* feedback_ = nullptr;
+    SkinLabel* title_ = nullptr;
+    SideWebPanel* sidePanel_ = nullptr;
+    SkinTextBox* announcement_ = nullptr;
+    SkinLabel* address_ = nullptr;
+    SkinGroupBox* sharePanel_ = nullptr;
+    SkinLabel* shareLabel_ = nullptr;
+    int currentPage_ = 0;
+    bool painted_ = false;
+    NavigationHooks hooks_;
+    std::function<void()> openAbout_;
+};
+
+} // namespace tamberlo::launcher

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace tamberlo::launcher {
+
+// "关于我们": product name, version, thanks and notice, forum link. Created
+// on each opening and holds no state.
+class AboutWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit AboutWindow(QWidget* owner = nullptr);
+
+    QLabel* versionLabel() const { return version_; }
+    QLabel* forumLink() const { return forum_; }
+    // The forum address the link opens.
+    QString forumTarget() const { return forumTarget_; }
+
+private:
+    QLabel* version_;
+    QLabel* forum_;
+    QString forumTarget_;
+};
+
+// Opens the about window modally and returns when it is closed.
+void execAboutWindow(QWidget* owner = nullptr);
+
+} // namespace tamberlo::launcher

@@ -1,0 +1,65 @@
+#include "sidewebpanel.h"
+
+#include "common/deployment.h"
+#include "skin/skinhyperlink.h"
+#include "skin/skinlabel.h"
+
+#include <QLabel>
+#include <QWebEngineView>
+
+namespace tamberlo::launcher {
+
+namespace {
+
+constexpr quint32 kFrameColour = 0xB4FFFFFF;
+
+} // namespace
+
+SideWebPanel::SideWebPanel(const QString& radioPage, QWidget* parent)
+    : QWidget(parent), radioPage_(radioPage) {
+    resize(Width, Height);
+
+    placeholder_ = new QLabel(this);
+    placeholder_->setGeometry(2, 2, 413, 180);
+    placeholder_->setPixmap(QPixmap(QStringLiteral(":/launcher/placeholder.png")));
+    placeholder_->setScaledContents(true);
+
+    const QRect lines[] = {QRect(0, 0, 421, 2), QRect(-1, 182, 421, 2), QRect(0, 0, 2, 184),
+                           QRect(415, 0, 2, 184)};
+    for (const QRect& r : lines) {
+        auto* line = new SkinLabel(QString(), this);
+        line->setGeometry(r);
+        line->setBackgroundColour(kFrameColour);
+    }
+
+    auto* forumCaption = new SkinLabel(QStringLiteral("官方论坛："), this);
+    forumCaption->setGeometry(180, 282, 57, 20);
+    forumCaption->setColour(0xFEFFFFFF);
+    link_ = new SkinHyperlink(deployment().sidePanelLink, this);
+    link_->setGeometry(239, 282, 174, 20);
+    link_->setTarget(deployment().sidePanelLink);
+    link_->setColour(0xFEFFFFFF);
+}
+
+void SideWebPanel::startBrowser() {
+    if (view_)
+        return;
+    view_ = new QWebEngineView(this);
+    view_->setGeometry(0, 0, 417, 184);
+    // The browser's own menu never opens; the page still gets its clicks.
+    view_->setContextMenuPolicy(Qt::NoContextMenu);
+    view_->lower(); // behind the placeholder and the frame lines
+    connect(view_, &QWebEngineView::loadFinished, this, &SideWebPanel::loadFinished);
+    view_->show();
+    view_->setUrl(QUrl(radioPage_));
+}
+
+void SideWebPanel::loadFinished(bool ok) {
+    // An error page or a redirect leaves the placeholder in front.
+    if (!ok || !view_ || view_->url().toString() != radioPage_)
+        return;
+    placeholder_->hide();
+    emit radioPageShown();
+}
+
+} // namespace tamberlo::launcher

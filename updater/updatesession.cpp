@@ -11,6 +11,7 @@
 #include "updatertexts.h"
 #include "updatetask.h"
 
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
 #include <mutex>
@@ -39,7 +40,8 @@ UpdateSession::~UpdateSession() {
 
 void UpdateSession::start() {
     const QString temporary = runPath(localfiles::kNewBuildTemp);
-    if (fileExists(temporary) && !deleteFile(temporary))
+    // Anything under that name counts, also what cannot be deleted as a file.
+    if (QFileInfo::exists(temporary) && !deleteFile(temporary))
         emit messageRequested(kDeleteFailedText);
 
     const QString address = readIniValue(runPath(localfiles::kUpdateInfoCopy),

@@ -1,0 +1,247 @@
+// The updater's window and session in-process, against the test server:
+// what the window shows, the order of messages and the end of the task, the
+// stale temporary file and the exit hook.
+#include "common/files.h"
+#include "common/gbk.h"
+#include "common/rundir.h"
+#include "platform/signatureblock.h"
+#include "printqt.h"
+#include "support/fakedialogs.h"
+#include "support/recordingshell.h"
+#include "support/temprundir.h"
+#include "support/testhttpserver.h"
+#include "updater/updaterwindow.h"
+#include "updater/updatesession.h"
+#include "waitfor.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace tamberlo::updater {
+namespace {
+
+using test::FakeDialogs;
+using test::RecordingShell;
+using test::TempRunDir;
+using test::TestHttpServer;
+using test::waitFor;
+
+const std::string kBuildPath = "/kestrin/Norvask-v4.1.0.exe";
+const QString kManual = QStringLiteral("http://127.0.0.1:9/download/");
+
+class UpdaterWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        publisher = signature::generateKeyPair();
+        run.writeDeployment(
+            server.baseUrl(),
+            QStringLiteral("Publisher=%1\n").arg(signature::encodePublicKey(publisher.publicKey)));
+        setAutoDownload(server.url(kBuildPath));
+        server.serve("/kestrin/kestringxnr.txt",
+                     toGbk(QStringLiteral("1. 新的皮肤\r\n2. 更快的下载")));
+    }
+
+    void setAutoDownload(const QString& address) {
+        run.writeBytes(QStringLiteral("gjxgx.ini"),
+                       toGbk(QStringLiteral("[版本]\r\n自动下载地址=%1\r\n手动下载地址=%2\r\n")
+                                 .arg(address, kManual)));
+    }
+
+    QByteArray signedBuild(qsizetype size) {
+        QByteArray payload(size, '\0');
+        for (qsizetype i = 0; i < size; ++i)
+            payload[i] = char(i * 7);
+        const QString path = run.file(QStringLiteral("signing/build"));
+        run.writeBytes(QStringLiteral("signing/build"), payload);
+        QString error;
+        EXPECT_TRUE(signature::signFile(path, publisher.secretKey, &error));
+        return readWholeFile(path);
+    }
+
+    QString temporary() const { return runPath(u"\\Norvaskzxb.exe.tmp"); }
+    QString final() const { return runPath(u"\\Norvaskzxb.exe"); }
+    QStringList messages() const {
+        QStringList out;
+        for (const auto& m : dialogs.plain) {
+            EXPECT_EQ(m.title, QStringLiteral("Tamberlo"));
+            EXPECT_EQ(m.icon, PlainIcon::Error);
+            out << m.text;
+        }
+        return out;
+    }
+
+    TestHttpServer server;
+    TempRunDir run;
+    FakeDialogs dialogs;
+    RecordingShell shell;
+    signature::KeyPair publisher;
+};
+
+TEST_F(UpdaterWindowTest, ShowsContentAndProgressThenStartsTheCheckedBuild) {
+    const QByteArray build = signedBuild(3 * 1048576 / 2);
+    server.serve(kBuildPath, build);
+    server.delay(kBuildPath, 1300); // long enough for a tick before the end
+
+    UpdateSession session;
+    UpdaterWindow window(session);
+    auto* label = window.findChild<QLabel*>(QStringLiteral("标签1"));
+    auto* bar = window.findChild<QProgressBar*>(QStringLiteral("进度条1"));
+    auto* edit = window.findChild<QPlainTextEdit*>(QStringLiteral("编辑框1"));
+    auto* timer = window.findChild<QTimer*>(QStringLiteral("时钟1"));
+    ASSERT_TRUE(label && bar && edit && timer);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("工具箱在线更新中，请稍候。"));
+    EXPECT_EQ(window.size(), QSize(349, 212));
+    EXPECT_EQ(label->text(), QStringLiteral("0%  -M/-M"));
+    EXPECT_EQ(timer->interval(), 1000);
+    EXPECT_TRUE(edit->isReadOnly());
+
+    bool finished = false, started = false;
+    QObject::connect(&session, &UpdateSession::finished, [&](bool s) {
+        finished = true;
+        started = s;
+    });
+    window.begin();
+    window.show();
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("1. 新的皮肤\n2. 更快的下载"));
+
+    // The first tick comes before any data: the length is not known yet.
+    ASSERT_TRUE(waitFor([&] { return label->text() != QStringLiteral("0%  -M/-M"); }, 3000));
+    EXPECT_EQ(label->text(), QStringLiteral("0%  0M/0M"));
+
+    ASSERT_TRUE(waitFor([&] { return finished; }, 10000));
+    EXPECT_TRUE(started);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(temporary()));
+    EXPECT_EQ(readWholeFile(final()), build);
+    EXPECT_TRUE(QFileInfo(final()).isExecutable());
+    const auto starts = shell.starts();
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].path, final());
+    EXPECT_TRUE(starts[0].arguments.isEmpty());
+}
+
+TEST_F(UpdaterWindowTest, LinkOpensTheManualDownloadAddress) {
+    server.stall(kBuildPath);
+    UpdateSession session;
+    UpdaterWindow window(session);
+    window.begin();
+    auto* link = window.findChild<QLabel*>(QStringLiteral("超级链接框1"));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->text().contains(QStringLiteral("如果更新失败或者更新缓慢，进入手动下载")),
+              true);
+    emit link->linkActivated(QStringLiteral("manual"));
+    EXPECT_EQ(shell.openedAddresses(), QStringList{kManual});
+}
+
+TEST_F(UpdaterWindowTest, LeftoverTemporaryFileIsDeletedBeforeTheDownload) {
+    // No download address: nothing else could have removed the file.
+    setAutoDownload(QString());
+    run.writeBytes(QStringLiteral("Norvaskzxb.exe.tmp"), "leftover");
+    UpdateSession session;
+    session.start();
+    EXPECT_FALSE(QFileInfo::exists(temporary()));
+    EXPECT_TRUE(dialogs.plain.empty());
+}
+
+TEST_F(UpdaterWindowTest, TemporaryFileThatCannotBeDeletedIsReportedAndTheDownloadGoesOn) {
+    server.serve(kBuildPath, signedBuild(4096));
+    // A directory of that name cannot be deleted as a file.
+    run.writeBytes(QStringLiteral("Norvaskzxb.exe.tmp/inside"), "x");
+    UpdateSession session;
+    UpdaterWindow window(session);
+    bool finished = false, started = true;
+    QObject::connect(&session, &UpdateSession::finished, [&](bool s) {
+        finished = true;
+        started = s;
+    });
+    window.begin();
+    ASSERT_TRUE(waitFor([&] { return finished; }, 10000));
+    const QStringList shown = messages();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(), QStringLiteral("删除文件错误!"));
+    EXPECT_TRUE(shown.contains(QStringLiteral("下载线程异常结束！")))
+        << shown.join(",").toStdString();
+    EXPECT_FALSE(started);
+    EXPECT_TRUE(shell.starts().empty());
+    const auto paths = server.requestedPaths();
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "/kestrin/kestringxnr.txt"), paths.end());
+}
+
+TEST_F(UpdaterWindowTest, AddressesOtherThanWebAndFtpAreNeverFetched) {
+    run.writeBytes(QStringLiteral("elsewhere/build"), signedBuild(4096));
+    for (const QString& address :
+         {QString(), QStringLiteral("file://") + run.file(QStringLiteral("elsewhere/build")),
+          run.file(QStringLiteral("elsewhere/build"))}) {
+        SCOPED_TRACE(address.toStdString());
+        setAutoDownload(address);
+        dialogs.plain.clear();
+        UpdateSession session;
+        bool finished = false, started = true;
+        QObject::connect(&session, &UpdateSession::finished, [&](bool s) {
+            finished = true;
+            started = s;
+        });
+        QObject::connect(&session, &UpdateSession::messageRequested, [&](const QString& t) {
+            dialogs.plainMessage(t, QStringLiteral("Tamberlo"), PlainIcon::Error);
+        });
+        session.start();
+        ASSERT_TRUE(waitFor([&] { return finished; }));
+        EXPECT_FALSE(started);
+        EXPECT_EQ(messages(), QStringList{QStringLiteral("下载线程异常结束！")});
+        EXPECT_FALSE(QFileInfo::exists(temporary()));
+        EXPECT_FALSE(QFileInfo::exists(final()));
+    }
+    EXPECT_TRUE(shell.starts().empty());
+}
+
+TEST_F(UpdaterWindowTest, FailedThreadMessageIsAnsweredBeforeTheTaskEnds) {
+    const QByteArray build = signedBuild(18000);
+    server.cutShort(kBuildPath, build, 9000);
+    UpdateSession session;
+    QStringList order;
+    QObject::connect(&session, &UpdateSession::messageRequested, [&](const QString& text) {
+        order << QStringLiteral("shown: ") + text;
+        // The box is up for a while; the event loop runs meanwhile.
+        test::spinEvents(400);
+        order << QStringLiteral("answered");
+    });
+    bool finished = false;
+    QObject::connect(&session, &UpdateSession::finished, [&](bool started) {
+        order << QStringLiteral("finished %1").arg(started);
+        finished = true;
+    });
+    session.start();
+    ASSERT_TRUE(waitFor([&] { return finished; }, 10000));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("shown: 下载线程异常结束！"),
+                                  QStringLiteral("answered"), QStringLiteral("finished 0")}));
+    // The partial file stays for the next run to delete.
+    EXPECT_TRUE(QFileInfo::exists(temporary()));
+    EXPECT_LT(QFileInfo(temporary()).size(), build.size());
+    EXPECT_FALSE(QFileInfo::exists(final()));
+    EXPECT_TRUE(shell.starts().empty());
+}
+
+TEST_F(UpdaterWindowTest, EndingWhileTheDownloadRunsStopsTheTask) {
+    server.stall(kBuildPath);
+    {
+        UpdateSession session;
+        session.start();
+        ASSERT_TRUE(waitFor([&] {
+            const auto paths = server.requestedPaths();
+            return std::find(paths.begin(), paths.end(), kBuildPath) != paths.end();
+        }));
+    } // the exit hook runs here
+    test::spinEvents(300);
+    EXPECT_TRUE(shell.starts().empty());
+    EXPECT_TRUE(dialogs.plain.empty());
+    EXPECT_FALSE(QFileInfo::exists(final()));
+}
+
+} // namespace
+} // namespace tamberlo::updater

@@ -1,0 +1,118 @@
+// The side web panel with a page from the local server: the placeholder goes
+// only when a load ends at exactly the radio page's address, and right
+// clicks in the page open no menu while left clicks still reach it.
+
+#include "launcher/windows/sidewebpanel.h"
+#include "support/temprundir.h"
+#include "support/testhttpserver.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+namespace tamberlo::launcher {
+namespace {
+
+using test::TempRunDir;
+using test::TestHttpServer;
+
+const QByteArray kRadioPage =
+    "<html><body style='margin:0'>"
+    "<div id='a' style='position:absolute;left:0;top:0;width:200px;height:100px'>A</div>"
+    "<div id='b' style='position:absolute;left:200px;top:0;width:200px;height:100px'>B</div>"
+    "<script>var last='';"
+    "document.getElementById('b').addEventListener('click',function(){last='b';});"
+    "</script></body></html>";
+
+class SideWebPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        run.writeDeployment(server.baseUrl());
+        server.serve("/radio/", kRadioPage, 200, "text/html");
+        server.serve("/other/", "<html><body>other</body></html>", 200, "text/html");
+        server.redirect("/moved/", server.url("/other/").toStdString());
+    }
+
+    // Starts the browser and waits for its first finished load.
+    bool loadAndWait(SideWebPanel& panel) {
+        panel.show();
+        panel.startBrowser();
+        QSignalSpy finished(panel.view(), &QWebEngineView::loadFinished);
+        return finished.wait(30000);
+    }
+
+    QVariant runScript(QWebEngineView* view, const QString& script) {
+        QVariant result;
+        bool done = false;
+        view->page()->runJavaScript(script, [&](const QVariant& v) {
+            result = v;
+            done = true;
+        });
+        QTest::qWaitFor([&] { return done; }, 10000);
+        return result;
+    }
+
+    TestHttpServer server;
+    TempRunDir run;
+};
+
+TEST_F(SideWebPanelTest, PlaceholderGoesAtTheExactAddress) {
+    SideWebPanel panel(server.url("/radio/"));
+    QSignalSpy shown(&panel, &SideWebPanel::radioPageShown);
+    EXPECT_TRUE(panel.placeholder()->isVisibleTo(&panel));
+    ASSERT_TRUE(loadAndWait(panel));
+    EXPECT_EQ(shown.count(), 1);
+    EXPECT_FALSE(panel.placeholder()->isVisibleTo(&panel));
+}
+
+TEST_F(SideWebPanelTest, PlaceholderStaysWhenTheAddressDiffers) {
+    struct Case {
+        const char* name;
+        QString configured;
+    };
+    const Case cases[] = {
+        {"redirect to another page", server.url("/moved/")},
+        {"upper-case scheme is not the same text",
+         QStringLiteral("HTTP://127.0.0.1:%1/radio/").arg(server.port())},
+        {"nothing listening", QStringLiteral("http://127.0.0.1:1/radio/")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SideWebPanel panel(c.configured);
+        QSignalSpy shown(&panel, &SideWebPanel::radioPageShown);
+        ASSERT_TRUE(loadAndWait(panel));
+        EXPECT_EQ(shown.count(), 0);
+        EXPECT_TRUE(panel.placeholder()->isVisibleTo(&panel));
+    }
+}
+
+TEST_F(SideWebPanelTest, RightClicksOpenNoMenuLeftClicksReachThePage) {
+    SideWebPanel panel(server.url("/radio/"));
+    ASSERT_TRUE(loadAndWait(panel));
+    QWebEngineView* view = panel.view();
+    EXPECT_EQ(view->contextMenuPolicy(), Qt::NoContextMenu);
+    QWidget* surface = view->focusProxy();
+    ASSERT_NE(surface, nullptr);
+
+    for (QPoint at : {QPoint(50, 50), QPoint(300, 50), QPoint(200, 150)}) {
+        QTest::mouseClick(surface, Qt::RightButton, {}, at);
+        QContextMenuEvent menuRequest(QContextMenuEvent::Mouse, at, surface->mapToGlobal(at));
+        QApplication::sendEvent(surface, &menuRequest);
+    }
+    QTest::qWait(500);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<QMenu*>(w) && w->isVisible());
+
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(300, 50));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return runScript(view, QStringLiteral("last")).toString() == QStringLiteral("b"); },
+        10000));
+}
+
+} // namespace
+} // namespace tamberlo::launcher

@@ -1,0 +1,545 @@
+#include "common/deployment.h"
+#include "newsspoof/composerwindow.h"
+#include "newsspoof/core/texts.h"
+#include "newsspoof/picturebox.h"
+#include "newsspoof/startup.h"
+#include "recordingdialogs.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace tamberlo;
+using namespace tamberlo::newsspoof;
+using tamberlo::test::DialogsScope;
+using tamberlo::test::RecordingDialogs;
+
+namespace {
+
+const QString kWelcome = QStringLiteral("欢迎使用Vellatrix");
+const QString kPlaceholder = QStringLiteral("单击此处添加文字");
+
+QByteArray pictureBytes(const QColor& colour, QSize size = QSize(40, 30),
+                        const char* format = "BMP") {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+class Composer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.setClockForTesting([this] { return now; });
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    template <typename T = QWidget> T* child(const char* name) {
+        T* w = window.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QLabel* label(const char* name) { return child<QLabel>(name); }
+
+    QString writeFile(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    void press(const char* name, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(child(name), button, {}, QPoint(5, 5));
+    }
+    void click(const char* name) { QTest::mouseClick(child(name), Qt::LeftButton); }
+
+    // What a file manager hands over when files are dropped on `name`.
+    void drop(const char* name, const QStringList& paths) {
+        QList<QUrl> urls;
+        for (const QString& p : paths)
+            urls << QUrl::fromLocalFile(p);
+        QMimeData mime;
+        mime.setUrls(urls);
+        QWidget* target = child(name);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &enter);
+        ASSERT_TRUE(enter.isAccepted()) << name;
+        QDropEvent dropEvent(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &dropEvent);
+    }
+
+    QTime now = QTime(9, 5);
+    QTemporaryDir dir;
+    RecordingDialogs answers;
+    DialogsScope scope{&answers};
+    ComposerWindow window;
+};
+
+TEST_F(Composer, WindowIsFixedCentredWithCloseBoxOnly) {
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Vellatrix"));
+    // No window manager on this platform: the outer size is the client size.
+    EXPECT_EQ(window.frameGeometry().size(), QSize(652, 557));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    const Qt::WindowFlags flags = window.windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    const QRect screen = window.screen()->availableGeometry();
+    EXPECT_LE((window.frameGeometry().center() - screen.center()).manhattanLength(), 2);
+    EXPECT_EQ(window.findChild<QMenuBar*>(), nullptr);
+    auto* menu = child<QMenu>("pictureModeMenu");
+    ASSERT_NE(menu, nullptr);
+    QStringList items;
+    for (QAction* a : menu->actions())
+        items << a->text();
+    EXPECT_EQ(items, (QStringList{QStringLiteral("居中"), QStringLiteral("拉伸"),
+                                  QStringLiteral("左上")}));
+    EXPECT_FALSE(menu->isVisible());
+}
+
+TEST_F(Composer, ControlsSitAtTheirPlacesWithTheirTexts) {
+    struct Row {
+        const char* name;
+        const char* parent;
+        QRect geometry;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"saveButton", "composerWindow", {128, 472, 104, 24}, "保存图片"},
+        {"designGroup", "composerWindow", {8, 8, 632, 496}, "设计区"},
+        {"copyButton", "designGroup", {8, 464, 104, 24}, "复制图片"},
+        {"screenshotButton", "designGroup", {232, 464, 104, 24}, "截屏"},
+        {"exitButton", "designGroup", {344, 464, 104, 24}, "退出"},
+        {"statusLabel", "designGroup", {464, 464, 160, 24}, "欢迎使用Vellatrix"},
+        {"templateBox", "designGroup", {8, 16, 616, 440}, nullptr},
+        {"pictureBox", "templateBox", {7, 60, 281, 209}, nullptr},
+        {"coverLabel", "pictureBox", {1, 3, 279, 205}, nullptr},
+        {"captionA", "templateBox", {128, 352, 488, 40}, "单击此处添加文字"},
+        {"captionAStrip", "templateBox", {128, 350, 344, 45}, nullptr},
+        {"captionBStrip", "templateBox", {122, 395, 494, 45}, nullptr},
+        {"captionB", "captionBStrip", {6, 5, 488, 40}, "单击此处添加文字"},
+        {"timeLabel", "templateBox", {8, 400, 112, 32}, "显示时间"},
+        {"clockBlock", "templateBox", {24, 397, 96, 32}, nullptr},
+    };
+    for (const Row& row : rows) {
+        QWidget* w = child(row.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->parentWidget()->objectName(), QString::fromLatin1(row.parent)) << row.name;
+        EXPECT_EQ(w->geometry(), row.geometry) << row.name;
+        if (!row.text)
+            continue;
+        QString text;
+        if (auto* b = qobject_cast<QPushButton*>(w))
+            text = b->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            text = g->title();
+        else if (auto* l = qobject_cast<QLabel*>(w))
+            text = l->text();
+        EXPECT_EQ(text, QString::fromUtf8(row.text)) << row.name;
+    }
+    // The cover text keeps its lines.
+    const QString cover = label("coverLabel")->text();
+    for (const char* line : {"请单击此处添加图片", "或把图片拖到这里", "即可添加图片、生成！"})
+        EXPECT_TRUE(cover.contains(QString::fromUtf8(line))) << line;
+}
+
+TEST_F(Composer, LabelsHaveTheirColoursAlignmentAndFonts) {
+    struct Row {
+        const char* name;
+        QColor colour;
+        Qt::Alignment alignment;
+        bool wrap;
+        int pixels; // 0: the default font
+        bool bold;
+        bool italic;
+    };
+    const Row rows[] = {
+        {"captionA", QColor(255, 255, 0), Qt::AlignLeft | Qt::AlignVCenter, false, 29, true, false},
+        {"captionB", Qt::white, Qt::AlignLeft | Qt::AlignVCenter, false, 29, true, false},
+        {"timeLabel", Qt::white, Qt::AlignCenter, false, 20, true, false},
+        {"coverLabel", Qt::red, Qt::AlignLeft | Qt::AlignTop, true, 24, false, true},
+        {"statusLabel", Qt::red, Qt::AlignLeft | Qt::AlignVCenter, false, 0, false, false},
+    };
+    for (const Row& row : rows) {
+        QLabel* l = label(row.name);
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->palette().color(QPalette::WindowText), row.colour) << row.name;
+        EXPECT_EQ(l->alignment(), row.alignment) << row.name;
+        EXPECT_EQ(l->wordWrap(), row.wrap) << row.name;
+        EXPECT_FALSE(l->autoFillBackground()) << row.name;
+        if (row.pixels)
+            EXPECT_EQ(l->font().pixelSize(), row.pixels) << row.name;
+        else
+            EXPECT_EQ(l->font(), QApplication::font(l)) << row.name;
+        EXPECT_EQ(l->font().bold(), row.bold) << row.name;
+        EXPECT_EQ(l->font().italic(), row.italic) << row.name;
+    }
+}
+
+TEST_F(Composer, PicturesAndTheirStacking) {
+    struct Picture {
+        const char* name;
+        QSize size;
+        bool stretched;
+    };
+    for (const Picture& p :
+         {Picture{"templateBox", {616, 440}, false}, Picture{"captionAStrip", {4, 45}, true},
+          Picture{"captionBStrip", {61, 12}, true}, Picture{"clockBlock", {11, 11}, true}}) {
+        QLabel* l = label(p.name);
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->pixmap().size(), p.size) << p.name;
+        EXPECT_EQ(l->hasScaledContents(), p.stretched) << p.name;
+    }
+    // Captions and the clock lie over their strips and block; all over the template.
+    QWidget* area = child("templateBox");
+    EXPECT_EQ(area->childAt(200, 370), child("captionA"));
+    EXPECT_EQ(area->childAt(200, 420), child("captionB"));
+    EXPECT_EQ(area->childAt(60, 415), child("timeLabel"));
+    EXPECT_EQ(area->childAt(100, 150), child("coverLabel"));
+    EXPECT_EQ(area->childAt(500, 200), nullptr);
+    EXPECT_EQ(window.childAt(150, 480), child("saveButton"));
+
+    auto* box = child<PictureBox>("pictureBox");
+    EXPECT_TRUE(box->pictureData().isEmpty());
+    EXPECT_EQ(box->displayMode(), DisplayMode::Stretch);
+}
+
+TEST_F(Composer, StartsWithoutPicture) {
+    EXPECT_TRUE(window.pictureData().isEmpty());
+    EXPECT_TRUE(child("coverLabel")->isVisible());
+    EXPECT_EQ(label("timeLabel")->text(), QStringLiteral("显示时间"));
+    EXPECT_EQ(label("statusLabel")->text(), kWelcome);
+}
+
+TEST_F(Composer, CancelBeforeAnyPickLeavesNoPictureButRefreshesTheTime) {
+    press("coverLabel");
+    ASSERT_EQ(answers.openFilters, QStringList{QStringLiteral("图片文件(*.*)|*.bmp;*.jpg;*.gif")});
+    EXPECT_TRUE(window.pictureData().isEmpty());
+    EXPECT_TRUE(child("coverLabel")->isVisible());
+    EXPECT_TRUE(answers.messages.empty());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Vellatrix"));
+    QLabel* time = label("timeLabel");
+    EXPECT_EQ(time->text(), QStringLiteral("9:5"));
+    EXPECT_EQ(time->font().pointSize(), 26);
+    EXPECT_TRUE(time->font().bold());
+}
+
+TEST_F(Composer, PickedPictureIsShownAndACancelLaterReloadsIt) {
+    const QString path = writeFile(QStringLiteral("照片 1.bmp"), pictureBytes(Qt::red));
+    answers.openAnswers = {path};
+    press("coverLabel");
+    EXPECT_EQ(window.pictureData(), pictureBytes(Qt::red));
+    EXPECT_FALSE(child("coverLabel")->isVisible());
+    const QString title = QStringLiteral("Vellatrix  文件名：(") + path + QStringLiteral(")");
+    EXPECT_EQ(window.windowTitle(), title);
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_EQ(answers.messages[0].text, QStringLiteral("在图片上按右键可设置图片模式!"));
+    EXPECT_EQ(answers.messages[0].title, QStringLiteral("Tamberlo"));
+    EXPECT_EQ(answers.messages[0].icon, PlainIcon::Information);
+
+    // The file changes; pressing the picture and cancelling reads it again.
+    writeFile(QStringLiteral("照片 1.bmp"), pictureBytes(Qt::blue));
+    window.setWindowTitle(QStringLiteral("changed"));
+    now = QTime(23, 59);
+    press("pictureBox");
+    EXPECT_EQ(answers.openFilters.size(), 2);
+    EXPECT_EQ(window.pictureData(), pictureBytes(Qt::blue));
+    EXPECT_EQ(window.windowTitle(), title);
+    EXPECT_EQ(answers.messages.size(), 2u);
+    EXPECT_EQ(label("timeLabel")->text(), QStringLiteral("23:59"));
+    EXPECT_FALSE(child("coverLabel")->isVisible());
+}
+
+TEST_F(Composer, UnreadableOrNonPictureFilesFromTheDialog) {
+    // Not a picture: the data counts, nothing is drawn.
+    answers.openAnswers = {writeFile(QStringLiteral("notes.jpg"), "plain text")};
+    press("coverLabel");
+    EXPECT_EQ(window.pictureData(), QByteArray("plain text"));
+    EXPECT_TRUE(child<PictureBox>("pictureBox")->picture().isNull());
+
+    // Unreadable: no data, the cover stays hidden, the title names the path.
+    const QString missing = dir.filePath(QStringLiteral("gone.jpg"));
+    answers.openAnswers = {missing};
+    press("pictureBox");
+    EXPECT_TRUE(window.pictureData().isEmpty());
+    EXPECT_FALSE(child("coverLabel")->isVisible());
+    EXPECT_TRUE(window.windowTitle().endsWith(missing + QStringLiteral(")")));
+}
+
+TEST_F(Composer, DropsFollowTheExtensionRule) {
+    struct Case {
+        QStringList names;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {{"a.bmp"}, true},  {{"b.jpg"}, true},   {{"c.gif"}, true},  {{"gif"}, true},
+        {{"d.JPG"}, false}, {{"e.jpeg"}, false}, {{"f.png"}, false}, {{"a.bmp", "b.jpg"}, false},
+    };
+    int colour = 0;
+    for (const char* target : {"coverLabel", "pictureBox"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(target) + " " + c.names.join(' ').toStdString());
+            QStringList paths;
+            const QByteArray bytes = pictureBytes(QColor::fromHsv((colour++ * 20) % 360, 255, 255));
+            for (const QString& name : c.names)
+                paths << writeFile(name, bytes);
+            const bool onCover = QByteArray(target) == "coverLabel";
+            // The cover is shown for drops on it and hidden for drops on the box.
+            child("coverLabel")->setVisible(onCover);
+            const QByteArray before = window.pictureData();
+            window.setWindowTitle(QStringLiteral("Vellatrix"));
+            answers.messages.clear();
+
+            drop(target, paths);
+
+            if (c.accepted) {
+                EXPECT_TRUE(answers.messages.empty());
+                EXPECT_EQ(window.pictureData(), bytes);
+                EXPECT_EQ(window.windowTitle(),
+                          QStringLiteral("Vellatrix  文件名：(") + paths[0] + QStringLiteral(")"));
+                EXPECT_FALSE(child("coverLabel")->isVisible());
+            } else {
+                ASSERT_EQ(answers.messages.size(), 1u);
+                EXPECT_EQ(answers.messages[0].text,
+                          QStringLiteral("目前只支持bmp、jpg、gif格式的图片!"));
+                EXPECT_EQ(answers.messages[0].title,
+                          onCover ? QStringLiteral("Tamberlo") : QString());
+                EXPECT_EQ(answers.messages[0].icon, PlainIcon::Information);
+                EXPECT_EQ(window.pictureData(), before);
+                EXPECT_EQ(window.windowTitle(), QStringLiteral("Vellatrix"));
+                EXPECT_EQ(child("coverLabel")->isVisible(), onCover);
+            }
+        }
+    }
+    // Drops never touch the time label or the dialog.
+    EXPECT_EQ(label("timeLabel")->text(), QStringLiteral("显示时间"));
+    EXPECT_EQ(label("timeLabel")->font().pixelSize(), 20);
+    EXPECT_TRUE(answers.openFilters.isEmpty());
+}
+
+TEST_F(Composer, DroppedUnreadableFileLeavesTheBoxBare) {
+    const QString path = writeFile(QStringLiteral("locked.gif"), pictureBytes(Qt::red));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(child("coverLabel"), &enter);
+    QFile::remove(path);
+    QDropEvent dropEvent(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(child("coverLabel"), &dropEvent);
+    ASSERT_EQ(window.windowTitle(),
+              QStringLiteral("Vellatrix  文件名：(") + path + QStringLiteral(")"));
+    EXPECT_TRUE(window.pictureData().isEmpty());
+    EXPECT_FALSE(child("coverLabel")->isVisible());
+    EXPECT_TRUE(answers.messages.empty());
+}
+
+TEST_F(Composer, ModeMenuPopsUpBesideThePointerAndTheModeOutlivesANewPicture) {
+    drop("coverLabel", {writeFile(QStringLiteral("a.bmp"), pictureBytes(Qt::red))});
+    auto* box = child<PictureBox>("pictureBox");
+    auto* menu = child<QMenu>("pictureModeMenu");
+    const QPoint at(40, 50);
+    QTest::mouseClick(box, Qt::RightButton, {}, at);
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->pos(), box->mapToGlobal(at) + QPoint(3, 3));
+    EXPECT_TRUE(answers.openFilters.isEmpty());
+
+    const std::pair<int, DisplayMode> choices[] = {{0, DisplayMode::Centre},
+                                                   {2, DisplayMode::TopLeft},
+                                                   {1, DisplayMode::Stretch},
+                                                   {0, DisplayMode::Centre}};
+    for (const auto& [index, mode] : choices) {
+        menu->actions().at(index)->trigger();
+        EXPECT_EQ(window.displayMode(), mode);
+    }
+    menu->hide();
+    drop("pictureBox", {writeFile(QStringLiteral("b.gif"), pictureBytes(Qt::blue))});
+    EXPECT_EQ(window.displayMode(), DisplayMode::Centre);
+}
+
+TEST_F(Composer, CaptionsAreEditedThroughTheInputBox) {
+    answers.inputAnswers = {QStringLiteral("央视快讯：今日起全面放假"), std::nullopt,
+                            QStringLiteral("记者 张三 报道"), QString(), std::nullopt};
+    press("captionA");
+    ASSERT_EQ(answers.inputs.size(), 1u);
+    EXPECT_EQ(answers.inputs[0].prompt, QStringLiteral("输入内容,可以是任意文字"));
+    EXPECT_EQ(answers.inputs[0].title, QStringLiteral("Tamberlo"));
+    EXPECT_EQ(answers.inputs[0].current, kPlaceholder);
+    EXPECT_EQ(label("captionA")->text(), QStringLiteral("央视快讯：今日起全面放假"));
+    EXPECT_EQ(label("timeLabel")->text(), QStringLiteral("9:5"));
+
+    press("captionA"); // cancelled
+    EXPECT_EQ(answers.inputs[1].current, QStringLiteral("央视快讯：今日起全面放假"));
+    EXPECT_EQ(label("captionA")->text(), QStringLiteral("央视快讯：今日起全面放假"));
+
+    press("captionB");
+    const auto& b = answers.inputs[2];
+    EXPECT_TRUE(b.prompt.startsWith(QStringLiteral("输入内容,可以是任意文字\r\n")));
+    EXPECT_TRUE(b.prompt.contains(QStringLiteral("Skorrin")));
+    EXPECT_TRUE(b.title.isEmpty());
+    EXPECT_EQ(label("captionB")->text(), QStringLiteral("记者 张三 报道"));
+
+    // An empty caption stays pressable.
+    press("captionA");
+    EXPECT_EQ(label("captionA")->text(), QString());
+    press("captionA");
+    ASSERT_EQ(answers.inputs.size(), 5u);
+    EXPECT_EQ(answers.inputs[4].current, QString());
+}
+
+TEST_F(Composer, TimeLabelPressShowsTheTimeIn26PointBold) {
+    const std::pair<QTime, const char*> times[] = {
+        {QTime(9, 5), "9:5"}, {QTime(0, 0), "0:0"}, {QTime(23, 59), "23:59"}};
+    for (const auto& [t, text] : times) {
+        now = t;
+        press("timeLabel");
+        EXPECT_EQ(label("timeLabel")->text(), QString::fromLatin1(text));
+    }
+    const QFont font = label("timeLabel")->font();
+    EXPECT_EQ(font.pointSize(), 26);
+    EXPECT_TRUE(font.bold());
+    EXPECT_EQ(font.family(), label("captionA")->font().family());
+}
+
+TEST_F(Composer, SaveAndCopyNeedAPicture) {
+    click("saveButton");
+    click("copyButton");
+    ASSERT_EQ(answers.messages.size(), 2u);
+    EXPECT_EQ(answers.messages[0].text, QStringLiteral("请添加图片后再保存!"));
+    EXPECT_EQ(answers.messages[0].title, QStringLiteral("Tamberlo"));
+    EXPECT_EQ(answers.messages[0].icon, PlainIcon::Error);
+    EXPECT_EQ(answers.messages[1].text, QStringLiteral("请添加图片后再复制!"));
+    EXPECT_EQ(answers.messages[1].title, QString());
+    EXPECT_EQ(answers.messages[1].icon, PlainIcon::Error);
+    EXPECT_TRUE(answers.saveFilters.isEmpty());
+    EXPECT_EQ(label("statusLabel")->text(), kWelcome);
+}
+
+TEST_F(Composer, SaveWritesTheDesignAreaAsBmpUnderTheJpgName) {
+    drop("coverLabel", {writeFile(QStringLiteral("a.bmp"), pictureBytes(QColor(0, 200, 0)))});
+
+    click("saveButton"); // cancelled
+    EXPECT_EQ(answers.saveFilters, QStringList{QStringLiteral("图片文件(*.jpg)|*.jpg")});
+    EXPECT_TRUE(answers.messages.empty());
+    EXPECT_EQ(label("statusLabel")->text(), kWelcome);
+
+    writeFile(QStringLiteral("old.jpg"), "old content");
+    const std::pair<const char*, const char*> names[] = {
+        {"news", "news.jpg"},
+        {"news2.JPG", "news2.JPG.jpg"},
+        {"old.jpg", "old.jpg"},
+        {"news3.jpg1", "news3.jpg1"},
+    };
+    for (const auto& [chosen, saved] : names) {
+        answers.saveAnswers = {dir.filePath(QString::fromLatin1(chosen))};
+        click("saveButton");
+        QFile file(dir.filePath(QString::fromLatin1(saved)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << saved;
+        const QByteArray bytes = file.readAll();
+        EXPECT_EQ(bytes.size(), 813174) << saved;
+        EXPECT_TRUE(bytes.startsWith("BM")) << saved;
+        // A point inside the picture box, rows stored bottom first: green.
+        const int x = 100, y = 150;
+        const qsizetype at = 54 + qsizetype(439 - y) * 1848 + x * 3;
+        EXPECT_EQ(bytes.mid(at, 3), QByteArray("\x00\xc8\x00", 3)) << saved;
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("news2.JPG"))));
+    EXPECT_TRUE(answers.messages.empty());
+    EXPECT_EQ(label("statusLabel")->text(), QStringLiteral("正在保存图片, 请稍后..."));
+}
+
+TEST_F(Composer, FailedSaveSaysSoAndKeepsTheStatus) {
+    drop("coverLabel", {writeFile(QStringLiteral("a.bmp"), pictureBytes(Qt::red))});
+    answers.saveAnswers = {dir.filePath(QStringLiteral("no such folder/news"))};
+    click("saveButton");
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_EQ(answers.messages[0].text, QStringLiteral("保存失败! 请检查权限!"));
+    EXPECT_EQ(answers.messages[0].title, QStringLiteral("Tamberlo"));
+    EXPECT_EQ(answers.messages[0].icon, PlainIcon::Error);
+    EXPECT_EQ(label("statusLabel")->text(), kWelcome);
+}
+
+TEST_F(Composer, CopyPutsTheDesignAreaOnTheClipboard) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    drop("coverLabel", {writeFile(QStringLiteral("a.bmp"), pictureBytes(QColor(0, 0, 200)))});
+    click("copyButton");
+    EXPECT_TRUE(answers.messages.empty());
+    EXPECT_EQ(label("statusLabel")->text(), QStringLiteral("正在复制图片,请稍后......"));
+    const QImage copied = QGuiApplication::clipboard()->image();
+    ASSERT_EQ(copied.size(), QSize(616, 440));
+    EXPECT_EQ(QColor(copied.pixel(100, 150)), QColor(0, 0, 200));
+}
+
+TEST_F(Composer, ScreenshotButtonOnlyAnnounces) {
+    for (int i = 0; i < 2; ++i) {
+        click("screenshotButton");
+        drop("coverLabel", {writeFile(QStringLiteral("a.bmp"), pictureBytes(Qt::red))});
+    }
+    ASSERT_EQ(answers.messages.size(), 2u);
+    for (const auto& m : answers.messages) {
+        EXPECT_EQ(m.text, QStringLiteral("本功能未开放!"));
+        EXPECT_EQ(m.title, QStringLiteral("提示"));
+        EXPECT_EQ(m.icon, PlainIcon::Information);
+    }
+    EXPECT_EQ(label("statusLabel")->text(), kWelcome);
+}
+
+TEST_F(Composer, ExitButtonAndCloseBoxEndTheProgram) {
+    QSignalSpy closed(&window, &ComposerWindow::closed);
+    click("exitButton");
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(window.isVisible());
+    window.show();
+    window.close();
+    EXPECT_EQ(closed.count(), 2);
+    EXPECT_TRUE(answers.messages.empty());
+}
+
+class StartupCheck : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Deployment d = builtInDeployment();
+        d.launchToken = QByteArray("Tok-\xe6\x96\xb0");
+        setDeploymentForTesting(d);
+    }
+    void TearDown() override { setDeploymentForTesting(builtInDeployment()); }
+    RecordingDialogs answers;
+    DialogsScope scope{&answers};
+};
+
+TEST_F(StartupCheck, NoArgumentWarnsWrongTokenEndsQuietlyTokenShowsTheWindow) {
+    const char* none[] = {"b12.exe", nullptr};
+    EXPECT_EQ(checkStartup(1, none), std::optional<int>(0));
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_EQ(answers.messages[0].text, QStringLiteral("禁止手动运行该程序！"));
+    EXPECT_EQ(answers.messages[0].title, QStringLiteral("Vellatrix"));
+    EXPECT_EQ(answers.messages[0].icon, PlainIcon::Error);
+
+    for (const char* wrong : {"", "tok-\xe6\x96\xb0", "Tok-\xe6\x96\xb0 ", "Tok-"}) {
+        const char* argv[] = {"b12.exe", wrong, nullptr};
+        EXPECT_EQ(checkStartup(2, argv), std::optional<int>(0)) << wrong;
+    }
+    EXPECT_EQ(answers.messages.size(), 1u);
+
+    const char* right[] = {"b12.exe", "Tok-\xe6\x96\xb0", "extra", nullptr};
+    EXPECT_EQ(checkStartup(3, right), std::nullopt);
+    EXPECT_EQ(answers.messages.size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,132 @@
+#include "skin/imagelist.h"
+#include "skin/skinlist.h"
+#include "skin/skinwindow.h"
+#include "skintestutil.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace tamberlo;
+
+namespace {
+
+struct ListFixture : ::testing::Test {
+    SkinWindow window;
+    SkinList* list = new SkinList(&window);
+
+    void SetUp() override {
+        window.resize(480, 360);
+        list->setGeometry(13, 30, 450, 322);
+        list->addColumn(QStringLiteral("网站名称"), 335);
+        list->addColumn(QStringLiteral("收录时间"), 110);
+        for (int i = 1; i <= 5; ++i) {
+            const int row = list->addRow(QStringLiteral("站点%1").arg(i));
+            EXPECT_EQ(row, i);
+            list->setCellText(row, 1, QStringLiteral("2014-01-0%1").arg(i));
+        }
+        window.show();
+    }
+    QPoint centreOf(int row) const { return list->rowRect(row).center(); }
+};
+
+} // namespace
+
+TEST_F(ListFixture, RowsAreNumberedFromOneAndZeroMeansNoSelection) {
+    EXPECT_EQ(list->selectedRow(), 0);
+    QTest::mouseClick(list, Qt::LeftButton, {}, centreOf(3));
+    EXPECT_EQ(list->selectedRow(), 3);
+    EXPECT_EQ(list->cellText(3, 0), QStringLiteral("站点3"));
+    EXPECT_EQ(list->cellText(3, 1), QStringLiteral("2014-01-03"));
+
+    // A click below the last row selects nothing.
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(100, list->height() - 5));
+    EXPECT_EQ(list->selectedRow(), 0);
+
+    list->setSelectedRow(5);
+    EXPECT_EQ(list->selectedRow(), 5);
+    list->clearSelection();
+    EXPECT_EQ(list->selectedRow(), 0);
+
+    for (int outOfRange : {-1, 6, 100}) {
+        list->setSelectedRow(2);
+        list->setSelectedRow(outOfRange);
+        EXPECT_EQ(list->selectedRow(), 0) << outOfRange;
+    }
+
+    list->setSelectedRow(4);
+    list->clearRows();
+    EXPECT_EQ(list->rowCount(), 0);
+    EXPECT_EQ(list->selectedRow(), 0);
+    EXPECT_EQ(list->cellText(1, 0), QString());
+}
+
+TEST_F(ListFixture, DoubleClickReportsTheRowToTheListAndTheHost) {
+    QSignalSpy rowSpy(list, &SkinList::rowDoubleClicked);
+    QSignalSpy hostSpy(&window, &SkinWindow::elementDoubleClicked);
+    QTest::mouseDClick(list, Qt::LeftButton, {}, centreOf(2));
+    ASSERT_EQ(rowSpy.size(), 1);
+    EXPECT_EQ(rowSpy[0][0].toInt(), 2);
+    EXPECT_EQ(list->selectedRow(), 2);
+    ASSERT_EQ(hostSpy.size(), 1);
+    EXPECT_EQ(hostSpy[0][0].value<SkinElement*>(), list);
+    EXPECT_EQ(hostSpy[0][1].value<ElementKind>(), ElementKind::List);
+
+    // Below the rows: the host hears of it, the row signal does not.
+    QTest::mouseDClick(list, Qt::LeftButton, {}, QPoint(100, list->height() - 5));
+    EXPECT_EQ(rowSpy.size(), 1);
+    EXPECT_EQ(list->selectedRow(), 0);
+}
+
+TEST_F(ListFixture, RightButtonReleaseReportsTheRowUnderTheMouse) {
+    QSignalSpy spy(list, &SkinList::rightButtonReleased);
+    QTest::mouseClick(list, Qt::RightButton, {}, centreOf(4));
+    ASSERT_EQ(spy.size(), 1);
+    EXPECT_EQ(spy[0][0].toInt(), 4);
+    QTest::mouseClick(list, Qt::RightButton, {}, QPoint(100, list->height() - 5));
+    ASSERT_EQ(spy.size(), 2);
+    EXPECT_EQ(spy[1][0].toInt(), 0);
+}
+
+TEST_F(ListFixture, HeaderOnlyWhenAColumnHasATitle) {
+    SkinList untitled(&window);
+    untitled.resize(200, 200);
+    untitled.addColumn(QStringLiteral(" "), 200);
+    untitled.addRow(QStringLiteral("a"));
+    EXPECT_EQ(untitled.rowRect(1).top(), 0);
+    EXPECT_GT(list->rowRect(1).top(), 0);
+}
+
+TEST_F(ListFixture, ScrollingKeepsTheSelectedRowInView) {
+    for (int i = 6; i <= 40; ++i)
+        list->addRow(QStringLiteral("站点%1").arg(i));
+    list->setSelectedRow(40);
+    const QRect r = list->rowRect(40);
+    EXPECT_GE(r.top(), 0);
+    EXPECT_LE(r.bottom(), list->height());
+    QTest::mouseClick(list, Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(list->selectedRow(), 40);
+}
+
+TEST(SkinListTest, TwoLineRowsWithIconsAndTiles) {
+    SkinWindow window;
+    window.resize(620, 400);
+    auto images = std::make_shared<ImageList>(QSize(30, 30));
+    SkinList list(&window);
+    list.setGeometry(0, 0, 450, 322);
+    list.setImageList(images);
+    list.addColumn(QString(), 445);
+    const int icon = images->add(test::solidPng(QSize(16, 16), Qt::red));
+    list.addRow(QStringLiteral("工具\r\n已下载  大小：1MB"), icon);
+    EXPECT_EQ(list.rowIcon(1), icon);
+    EXPECT_GE(list.rowRect(1).height(), 2 * QFontMetrics(list.font()).height());
+
+    // Tiles: rows flow left to right, then down.
+    list.setViewType(1);
+    list.addRow(QStringLiteral("b"), icon);
+    list.addRow(QStringLiteral("c"), icon);
+    EXPECT_EQ(list.rowRect(2).top(), list.rowRect(1).top());
+    EXPECT_GT(list.rowRect(2).left(), list.rowRect(1).left());
+    window.show();
+    QTest::mouseClick(&list, Qt::LeftButton, {}, list.rowRect(3).center());
+    EXPECT_EQ(list.selectedRow(), 3);
+}

@@ -27,8 +27,11 @@ bool TaskHolder::add(const TaskSettings& settings) {
     std::lock_guard lock(mutex_);
     if (task_ && !task_->ended())
         return false;
-    // An ended task may still be returning from its last event; it keeps
-    // itself alive until then.
+    // An ended task may still be returning from event 4 (this very call may
+    // come from there): destroy() waits for it like for the current task.
+    std::erase_if(retired_, [](const auto& t) { return t->finished(); });
+    if (task_)
+        retired_.push_back(std::move(task_));
     task_ = std::make_shared<DownloadTask>(settings);
     task_->start();
     return true;
@@ -45,12 +48,15 @@ qint64 TaskHolder::querySpeed() {
 }
 
 void TaskHolder::destroy() {
-    std::shared_ptr<DownloadTask> task;
+    std::vector<std::shared_ptr<DownloadTask>> tasks;
     {
         std::lock_guard lock(mutex_);
-        task = std::move(task_);
+        tasks = std::move(retired_);
+        retired_.clear();
+        if (task_)
+            tasks.push_back(std::move(task_));
     }
-    if (task)
+    for (const auto& task : tasks)
         task->stopAndRelease();
 }
 

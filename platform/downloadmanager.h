@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace tamberlo {
 
@@ -92,6 +93,8 @@ public:
 private:
     mutable std::mutex mutex_;
     std::shared_ptr<DownloadTask> task_;
+    // Ended tasks replaced by add() that may still be returning from event 4.
+    std::vector<std::shared_ptr<DownloadTask>> retired_;
 };
 
 // One per downloading program, kept from start to exit.

@@ -78,9 +78,11 @@ void DownloadTask::stopAndRelease() {
 
     bool finished = false;
     if (!onOwnThread()) {
-        // A routine call that is running now is the last one: wait for it.
-        if (eventMutex_.try_lock_until(deadline))
-            eventMutex_.unlock();
+        {
+            // A routine call that is running now is the last one: wait for it.
+            std::unique_lock lock(eventMutex_);
+            eventCv_.wait_until(lock, deadline, [this] { return !routineBusy_; });
+        }
         std::unique_lock lock(stateMutex_);
         finished = stateCv_.wait_until(lock, deadline, [this] { return finished_; });
     }
@@ -92,30 +94,52 @@ void DownloadTask::stopAndRelease() {
     }
 }
 
+bool DownloadTask::finished() {
+    std::lock_guard lock(stateMutex_);
+    return finished_;
+}
+
 bool DownloadTask::sleepUntil(std::chrono::steady_clock::time_point until) {
     std::unique_lock lock(stateMutex_);
     return !stateCv_.wait_until(lock, until, [this] { return stopRequested(); });
 }
 
-int DownloadTask::sendEvent(int code, qint64 value1, qint64 value2, qint64 value3) {
-    std::lock_guard lock(eventMutex_);
-    if (silenced_.load(std::memory_order_acquire) || !settings_.eventRoutine)
-        return 0;
+// Runs one routine call unless the task is silenced; calls never overlap.
+template <typename Call> void DownloadTask::callRoutine(Call&& call) {
+    std::unique_lock lock(eventMutex_);
+    const bool nested = routineBusy_ && routineThread_ == std::this_thread::get_id();
+    if (!nested)
+        eventCv_.wait(lock, [this] { return !routineBusy_; });
+    if (silenced_.load(std::memory_order_acquire))
+        return;
+    routineBusy_ = true;
+    routineThread_ = std::this_thread::get_id();
+    lock.unlock();
     try {
-        return settings_.eventRoutine(code, value1, value2, value3, settings_.context);
+        call();
     } catch (...) {
-        return 0; // a routine's exception must not end the manager's thread
+        // A routine's exception must not end the manager's thread.
     }
+    if (nested)
+        return; // the outer call clears the mark
+    lock.lock();
+    routineBusy_ = false;
+    lock.unlock();
+    eventCv_.notify_all();
+}
+
+int DownloadTask::sendEvent(int code, qint64 value1, qint64 value2, qint64 value3) {
+    int answer = 0;
+    if (settings_.eventRoutine)
+        callRoutine([&] {
+            answer = settings_.eventRoutine(code, value1, value2, value3, settings_.context);
+        });
+    return answer;
 }
 
 void DownloadTask::sendMessage(const QString& text) {
-    std::lock_guard lock(eventMutex_);
-    if (silenced_.load(std::memory_order_acquire) || !settings_.messageRoutine)
-        return;
-    try {
-        settings_.messageRoutine(text);
-    } catch (...) {
-    }
+    if (settings_.messageRoutine)
+        callRoutine([&] { settings_.messageRoutine(text); });
 }
 
 bool DownloadTask::openFile(qint64 totalLength) {

@@ -32,6 +32,8 @@ public:
     qint64 takeSpeedCount() { return speedCount_.exchange(0, std::memory_order_relaxed); }
     // True from just before event 4 on.
     bool ended() const { return ended_.load(std::memory_order_acquire); }
+    // True once event 4 has returned (or the task was stopped and wound up).
+    bool finished();
     // The length the ranges were cut from; 0 for a single connection.
     qint64 rangedLength() const { return rangedLength_; }
 
@@ -62,6 +64,7 @@ private:
     void finish(bool complete);
     void closeFile();
     bool onOwnThread() const;
+    template <typename Call> void callRoutine(Call&& call);
 
     TaskSettings settings_;
     std::optional<DownloadRateLimiter> limiter_;
@@ -74,8 +77,11 @@ private:
     std::atomic<bool> silenced_{false};
     std::atomic<bool> firstDataSent_{false};
 
-    // Serialises the event routine; destroy takes it to know no call is running.
-    std::recursive_timed_mutex eventMutex_;
+    // Serialises the event routine; destroy waits on it for a running call.
+    std::mutex eventMutex_;
+    std::condition_variable eventCv_;
+    bool routineBusy_ = false;
+    std::thread::id routineThread_;
 
     mutable std::mutex fileMutex_;
     int fd_ = -1;

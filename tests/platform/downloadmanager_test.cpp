@@ -105,6 +105,16 @@ public:
         std::lock_guard lock(mutex_);
         return events_;
     }
+    tamberlo::DownloadMessageRoutine messageRoutine() {
+        return [this](const QString& text) {
+            std::lock_guard lock(mutex_);
+            messages_ += text.toStdString() + "\n";
+        };
+    }
+    std::string messages() const {
+        std::lock_guard lock(mutex_);
+        return messages_;
+    }
     std::vector<int> codes() const {
         std::vector<int> c;
         for (const Event& e : events())
@@ -126,6 +136,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable cv_;
     std::vector<Event> events_;
+    std::string messages_;
     bool inRoutine_ = false;
     bool overlapped_ = false;
 };
@@ -138,6 +149,7 @@ protected:
         s.address = address;
         s.localFile = local(localName);
         s.eventRoutine = log.routine();
+        s.messageRoutine = log.messageRoutine();
         s.threadCount = 1;
         s.connectTimeoutMs = 2000;
         s.answerTimeoutMs = 2000;
@@ -473,6 +485,7 @@ TEST_F(DownloadManagerTest, EndEventRoutineCanAddTheNextTask) {
     ASSERT_TRUE(second.waitForEnd());
     EXPECT_EQ(addResult.load(), 1);
     EXPECT_EQ(readAll(local("b.tmp")), patternBytes(2000));
+    holder.destroy(); // the second routine may still be returning; `second` goes next
 }
 
 TEST_F(DownloadManagerTest, QuerySpeedCountsSinceThePreviousQuery) {
@@ -587,7 +600,8 @@ TEST_P(SpeedLimit, HoldsOverAFewSecondsSharedByAllConnections) {
     const qint64 d1 = holder.doneLength();
     const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
     const double rate = double(d1 - d0) / seconds;
-    EXPECT_GT(rate, 0.85 * limit);
+    EXPECT_GT(rate, 0.85 * limit) << "events " << ::testing::PrintToString(log.codes()) << "\n"
+                                   << log.messages();
     EXPECT_LT(rate, 1.15 * limit);
     holder.destroy();
 }

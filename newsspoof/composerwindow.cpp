@@ -8,6 +8,7 @@
 #include "newsspoof/core/texts.h"
 #include "newsspoof/core/timetext.h"
 #include "newsspoof/core/windowgeometry.h"
+#include "newsspoof/coverlabel.h"
 #include "newsspoof/picturebox.h"
 #include "newsspoof/presslabel.h"
 #include "skin/dialogs.h"
@@ -24,18 +25,6 @@
 
 namespace tamberlo::newsspoof {
 namespace {
-
-// The cover text keeps its leading spaces and line breaks; lines are set a
-// little apart rather than at the CJK face's generous natural spacing, so the
-// whole text fits the box as it does with the usual Chinese system faces.
-QString coverRichText(const QString& text, int lineHeight) {
-    QString html = text.toHtmlEscaped();
-    html.remove(QLatin1Char('\r'));
-    html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    return QStringLiteral("<div style=\"white-space:pre-wrap; line-height:%1px\">%2</div>")
-        .arg(lineHeight)
-        .arg(html);
-}
 
 void setTextColour(QWidget* w, const QColor& colour) {
     QPalette palette = w->palette();
@@ -126,11 +115,10 @@ void ComposerWindow::buildLayout() {
     pictureBox_->setGeometry(7, 60, 281, 209);
     pictureBox_->setAcceptDrops(true);
 
-    coverLabel_ = new PressLabel(pictureBox_);
+    coverLabel_ = new CoverLabel(pictureBox_);
     coverLabel_->setObjectName(QStringLiteral("coverLabel"));
     coverLabel_->setGeometry(1, 3, 279, 205);
-    coverLabel_->setTextFormat(Qt::RichText);
-    coverLabel_->setText(coverRichText(texts::coverText, 28));
+    coverLabel_->setText(texts::coverText);
     coverLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     coverLabel_->setWordWrap(true);
     coverLabel_->setFont(pixelFont(coverLabel_->font(), 24, false, true));

@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace tamberlo::newsspoof {
 
+class CoverLabel;
 class PictureBox;
 class PressLabel;
 
@@ -66,7 +67,7 @@ private:
     QLabel* statusLabel_ = nullptr;
     QLabel* templateBox_ = nullptr;
     PictureBox* pictureBox_ = nullptr;
-    PressLabel* coverLabel_ = nullptr;
+    CoverLabel* coverLabel_ = nullptr;
     PressLabel* captionA_ = nullptr;
     QLabel* stripA_ = nullptr;
     QLabel* stripB_ = nullptr;

@@ -154,10 +154,9 @@ TEST_F(Composer, ControlsSitAtTheirPlacesWithTheirTexts) {
             text = l->text();
         EXPECT_EQ(text, QString::fromUtf8(row.text)) << row.name;
     }
-    // The cover text keeps its lines.
-    const QString cover = label("coverLabel")->text();
-    for (const char* line : {"请单击此处添加图片", "或把图片拖到这里", "即可添加图片、生成！"})
-        EXPECT_TRUE(cover.contains(QString::fromUtf8(line))) << line;
+    EXPECT_EQ(label("coverLabel")->text(),
+              QStringLiteral("  \r\n   \r\n  请单击此处添加图片\r\n\r\n   或把图片拖到这里\r\n\r\n"
+                             "  即可添加图片、生成！"));
 }
 
 TEST_F(Composer, LabelsHaveTheirColoursAlignmentAndFonts) {
@@ -374,19 +373,19 @@ TEST_F(Composer, ModeMenuPopsUpBesideThePointerAndTheModeOutlivesANewPicture) {
 }
 
 TEST_F(Composer, CaptionsAreEditedThroughTheInputBox) {
-    answers.inputAnswers = {QStringLiteral("央视快讯：今日起全面放假"), std::nullopt,
+    answers.inputAnswers = {QStringLiteral("快讯：今日起全面放假"), std::nullopt,
                             QStringLiteral("记者 张三 报道"), QString(), std::nullopt};
     press("captionA");
     ASSERT_EQ(answers.inputs.size(), 1u);
     EXPECT_EQ(answers.inputs[0].prompt, QStringLiteral("输入内容,可以是任意文字"));
     EXPECT_EQ(answers.inputs[0].title, QStringLiteral("Tamberlo"));
     EXPECT_EQ(answers.inputs[0].current, kPlaceholder);
-    EXPECT_EQ(label("captionA")->text(), QStringLiteral("央视快讯：今日起全面放假"));
+    EXPECT_EQ(label("captionA")->text(), QStringLiteral("快讯：今日起全面放假"));
     EXPECT_EQ(label("timeLabel")->text(), QStringLiteral("9:5"));
 
     press("captionA"); // cancelled
-    EXPECT_EQ(answers.inputs[1].current, QStringLiteral("央视快讯：今日起全面放假"));
-    EXPECT_EQ(label("captionA")->text(), QStringLiteral("央视快讯：今日起全面放假"));
+    EXPECT_EQ(answers.inputs[1].current, QStringLiteral("快讯：今日起全面放假"));
+    EXPECT_EQ(label("captionA")->text(), QStringLiteral("快讯：今日起全面放假"));
 
     press("captionB");
     const auto& b = answers.inputs[2];

@@ -15,10 +15,10 @@ if [ "${SKORRIN_DEMO_INNER:-}" != 1 ]; then
     cp "$build/rundir/tool/b12.exe" "$out/run/tool/b12.exe"
     cp "$build/deployment.ini" "$out/run/deployment.ini"
     convert -seed 7 -size 400x300 plasma:steelblue-orange -blur 0x2 "$out/现场.jpg"
-    rm -f "$out/新闻截图.jpg"
+    rm -f "$out/skorrin-news.jpg"
     SKORRIN_DEMO_INNER=1 BUILD="$build" OUT="$out" \
         xvfb-run -a -s "-screen 0 1280x1024x24" "$0"
-    identify "$out/新闻截图.jpg"
+    identify "$out/skorrin-news.jpg"
     exit 0
 fi
 
@@ -35,6 +35,10 @@ for _ in $(seq 50); do
     sleep 0.2
 done
 [ -n "$win" ] || { echo "no window" >&2; exit 1; }
+for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^skorrin_dragsource$' >/dev/null 2>&1 && break
+    sleep 0.2
+done
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$win")"
 echo "window at $X,$Y size ${WIDTH}x$HEIGHT"
@@ -55,12 +59,12 @@ xdotool getwindowname "$win"
 type_caption() {
     xdotool mousemove --window "$win" "$1" "$2" click 1
     sleep 1
-    xdotool type --delay 40 "$3"
+    xdotool type --delay 150 "$3"
     xdotool key Return
     sleep 0.5
 }
-type_caption 204 396 "Breaking: Skorrin ships today"
-type_caption 204 444 "Live from the newsroom"
+type_caption 204 396 "快讯：Skorrin今日正式上线"
+type_caption 204 444 "本台记者在新闻现场为您报道"
 kill $source 2>/dev/null || true
 sleep 0.5
 import -window root "$OUT/2-composed.png"
@@ -68,7 +72,7 @@ import -window root "$OUT/2-composed.png"
 # Save through the save dialog under a name without extension.
 xdotool mousemove --window "$win" 180 484 click 1
 sleep 1.5
-xdotool type --delay 20 "$OUT/新闻截图"
+xdotool type --delay 20 "$OUT/skorrin-news"
 xdotool key Return
 sleep 1.5
 import -window root "$OUT/3-saved.png"

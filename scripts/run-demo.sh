@@ -1,12 +1,81 @@
 #!/usr/bin/env bash
-# Sets up, builds and installs a demo run directory, then starts the launcher.
+# Sets up, builds and installs a demo run directory, starts the demo update
+# server on 127.0.0.1 and the launcher on this display (or under Xvfb with a
+# screenshot when there is no display). The server stops when the launcher
+# ends.
+#   TAMBERLO_BUILD      build directory (default: build)
+#   TAMBERLO_DEMO_DIR   run directory (default: out/demo)
+#   TAMBERLO_DEMO_PORT  demo server port (default: 8640)
+#   TAMBERLO_DEMO_NEWER=1  serve the newer-version content in front
 set -euo pipefail
 cd "$(dirname "$0")/.."
+src=$PWD
 bash scripts/setup.sh
 build=${TAMBERLO_BUILD:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build"
-rundir=${TAMBERLO_DEMO_DIR:-$PWD/out/demo}
+build=$(cd "$build" && pwd)
+rundir=${TAMBERLO_DEMO_DIR:-$src/out/demo}
+port=${TAMBERLO_DEMO_PORT:-8640}
+base="http://127.0.0.1:$port"
 cmake --install "$build" --prefix "$rundir" >/dev/null
-echo "Installed run directory: $rundir"
-ls -1 "$rundir"
+rundir=$(cd "$rundir" && pwd)
+
+# Point every server address of deployment.ini at the demo server.
+declare -A demo=(
+  [UpdateServer]="$base"
+  [ForumAddress]="$base/forum/"
+  [OfficialSite]="$base/"
+  [DownloadPage]="$base/download/"
+  [DownloadPageShort]="127.0.0.1:$port/download"
+  [AddressLookupPage]="$base/ip/"
+  [WebRadioPage]="$base/radio/"
+  [SidePanelLink]="$base/forum/"
+  [StatusService]="$base/pa"
+  [QQShareService]="$base/share/qq"
+  [TencentWeiboShareService]="$base/share/tweibo"
+  [SinaWeiboShareService]="$base/share/sina"
+)
+ini="$rundir/deployment.ini"
+for key in "${!demo[@]}"; do
+  if grep -q "^$key=" "$ini"; then
+    sed -i "s#^$key=.*#$key=${demo[$key]}#" "$ini"
+  else
+    echo "$key=${demo[$key]}" >>"$ini"
+  fi
+done
+echo "Run directory: $rundir (deployment.ini points at $base)"
+
+roots=()
+if [ "${TAMBERLO_DEMO_NEWER:-0}" = 1 ]; then
+  roots+=(--root "$src/tools/demoserver/content-update")
+fi
+roots+=(--root "$src/tools/demoserver/content" --root "$build/assets/demo")
+log="$rundir/demoserver.log"
+"$build/tools/demoserver/demoserver" --port "$port" "${roots[@]}" >"$log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+  curl -sf -o /dev/null "$base/kestrin/kestringx.txt" && break
+  kill -0 "$server" 2>/dev/null || { cat "$log"; exit 1; }
+  sleep 0.1
+done
+echo "Demo server: $base (requests logged to $log)"
+
+cd "$rundir" # the skin and tab pictures are read from the current directory
+if [ -n "${DISPLAY:-}" ]; then
+  ./Norvask.exe
+else
+  shot="$src/out/demo-screenshot.png"
+  mkdir -p "$(dirname "$shot")"
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    ./Norvask.exe & launcher=$!
+    for _ in $(seq 100); do
+      xdotool search --onlyvisible --name "^Tamberlo$" >/dev/null 2>&1 && break
+      sleep 0.2
+    done
+    sleep 4 # the reveal effect and the radio page
+    import -window root -crop 760x560+0+0 "$1"
+    kill "$launcher"; wait "$launcher" 2>/dev/null || true' _ "$shot"
+  echo "No display: ran under Xvfb; screenshot saved to $shot"
+fi

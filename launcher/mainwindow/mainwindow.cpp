@@ -18,7 +18,11 @@
 #include "skin/skintextbox.h"
 
 #include <QIcon>
+#include <QLoggingCategory>
 #include <QTimer>
+
+// Start-up milestones for timing runs: QT_LOGGING_RULES="tamberlo.startup.info=true".
+Q_LOGGING_CATEGORY(lcStartup, "tamberlo.startup", QtWarningMsg)
 
 namespace tamberlo::launcher {
 
@@ -166,9 +170,11 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     SkinWindow::paintEvent(event);
     if (!painted_) {
         painted_ = true;
+        qCInfo(lcStartup, "first paint");
         // Start the browser engine only after this picture is on the screen.
         QTimer::singleShot(0, this, [this] {
             sidePanel_->startBrowser();
+            qCInfo(lcStartup, "browser started");
             emit firstPainted();
         });
     }

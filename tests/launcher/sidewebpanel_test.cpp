@@ -52,7 +52,7 @@ protected:
             result = v;
             done = true;
         });
-        QTest::qWaitFor([&] { return done; }, 10000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
         return result;
     }
 

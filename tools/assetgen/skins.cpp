@@ -276,6 +276,8 @@ void skinChrysanthemum(QPainter& p) {
     chrysanthemum(p, QPointF(575, 372), 165, 245);
     chrysanthemum(p, QPointF(612, 64), 70, 150);
     chrysanthemum(p, QPointF(28, 438), 85, 170);
+    // Shade the flower behind the version labels so their white text reads.
+    glow(p, QPointF(530, 360), 190, QColor(0x06, 0x12, 0x0c, 150));
     headerShade(p, 50);
 }
 

@@ -1,0 +1,92 @@
+// Time from process start to the first paint of the window: Norvask (with
+// the demo server on loopback) against a bare Qt window built in the same
+// tree. Runs both alternately and prints the medians and their ratio.
+//   bench_startup NORVASK BARE [RUNS]
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct Run {
+    double firstPaintMs = -1;
+    double browserMs = -1; // Norvask only: the browser engine started
+};
+
+Run timeOne(const QString& program) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tamberlo.startup.info=true"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(QFileInfo(program).absolutePath());
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    Run r;
+    QElapsedTimer t;
+    t.start();
+    p.start(program, {});
+    QByteArray err;
+    while (t.elapsed() < 30000 && p.state() != QProcess::NotRunning) {
+        p.waitForReadyRead(50);
+        err += p.readAllStandardError();
+        if (r.firstPaintMs < 0 && err.contains("first paint"))
+            r.firstPaintMs = t.nsecsElapsed() / 1e6;
+        if (r.browserMs < 0 && err.contains("browser started"))
+            r.browserMs = t.nsecsElapsed() / 1e6;
+        const bool wantsBrowser = program.endsWith(QLatin1String("Norvask.exe"));
+        if (r.firstPaintMs >= 0 && (!wantsBrowser || r.browserMs >= 0))
+            break;
+    }
+    p.kill();
+    p.waitForFinished(5000);
+    return r;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: bench_startup NORVASK BARE [RUNS]\n");
+        return 2;
+    }
+    const QString norvask = QString::fromLocal8Bit(argv[1]);
+    const QString bare = QString::fromLocal8Bit(argv[2]);
+    const int runs = argc > 3 ? std::max(1, atoi(argv[3])) : 11;
+
+    timeOne(bare); // warm the caches once for both
+    timeOne(norvask);
+    std::vector<double> n, b, browser;
+    for (int i = 0; i < runs; ++i) {
+        const Run rb = timeOne(bare);
+        const Run rn = timeOne(norvask);
+        if (rb.firstPaintMs < 0 || rn.firstPaintMs < 0) {
+            std::fprintf(stderr, "run %d: no first paint reported\n", i + 1);
+            return 1;
+        }
+        b.push_back(rb.firstPaintMs);
+        n.push_back(rn.firstPaintMs);
+        if (rn.browserMs >= 0)
+            browser.push_back(rn.browserMs);
+        std::printf("run %2d  bare %7.1f ms  Norvask %7.1f ms  browser started %7.1f ms\n", i + 1,
+                    rb.firstPaintMs, rn.firstPaintMs, rn.browserMs);
+    }
+    const double mb = median(b), mn = median(n);
+    std::printf("median first paint: bare %.1f ms, Norvask %.1f ms, ratio %.2f (target <= 1.5)\n",
+                mb, mn, mn / mb);
+    if (!browser.empty())
+        std::printf(
+            "median browser start: %.1f ms after process start, %.1f ms after first paint\n",
+            median(browser), median(browser) - mn);
+    return 0;
+}

@@ -1,0 +1,233 @@
+// Norvask as a real process on the X display: the unreachable-server path of
+// a copied executable, and one run of the installed run directory against a
+// local server. Windows are found and answered with xdotool; a stand-in
+// xdg-open on PATH records the addresses the launcher hands to the desktop.
+
+#include "common/files.h"
+#include "common/gbk.h"
+#include "support/testhttpserver.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace tamberlo {
+namespace {
+
+using test::TestHttpServer;
+
+QString buildDir() {
+    return qEnvironmentVariable("TAMBERLO_BUILD_DIR");
+}
+
+QString xdotool(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    p.waitForFinished(10000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// Visible windows whose name is exactly `name`.
+QStringList windowsNamed(const QString& name) {
+    return xdotool({"search", "--onlyvisible", "--name", "^" + name + "$"})
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+
+QSize windowSize(const QString& id) {
+    const QString out = xdotool({"getwindowgeometry", "--shell", id});
+    QSize s;
+    for (const QString& line : out.split(u'\n')) {
+        if (line.startsWith(QLatin1String("WIDTH=")))
+            s.setWidth(line.mid(6).toInt());
+        if (line.startsWith(QLatin1String("HEIGHT=")))
+            s.setHeight(line.mid(7).toInt());
+    }
+    return s;
+}
+
+QPoint windowPos(const QString& id) {
+    const QString out = xdotool({"getwindowgeometry", "--shell", id});
+    QPoint p;
+    for (const QString& line : out.split(u'\n')) {
+        if (line.startsWith(QLatin1String("X=")))
+            p.setX(line.mid(2).toInt());
+        if (line.startsWith(QLatin1String("Y=")))
+            p.setY(line.mid(2).toInt());
+    }
+    return p;
+}
+
+// A directory with an xdg-open that appends its argument to a log file.
+class FakeOpener {
+public:
+    FakeOpener() {
+        log_ = dir_.filePath(QStringLiteral("opened.log"));
+        const QString script = dir_.filePath(QStringLiteral("xdg-open"));
+        QFile f(script);
+        f.open(QIODevice::WriteOnly);
+        f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(log_).toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    void apply(QProcessEnvironment& env) const {
+        env.insert(QStringLiteral("PATH"), dir_.path() + u':' + env.value(QStringLiteral("PATH")));
+        env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+        env.remove(QStringLiteral("DESKTOP_SESSION"));
+    }
+    QStringList opened() const {
+        return QString::fromUtf8(readWholeFile(log_)).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    QTemporaryDir dir_;
+    QString log_;
+};
+
+QProcessEnvironment launcherEnvironment() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the real X display
+    return env;
+}
+
+TEST(LauncherProcess, UnreachableServerShowsTheBoxOpensTheChatAndEndsWithZero) {
+    for (bool emptyBody : {false, true}) {
+        SCOPED_TRACE(emptyBody ? "empty body" : "nothing listening");
+        TestHttpServer server;
+        server.serve("/kestrin/kestringx.txt", QByteArray());
+        QTemporaryDir run;
+        ASSERT_TRUE(QFile::copy(buildDir() + QStringLiteral("/rundir/Norvask.exe"),
+                                run.filePath(QStringLiteral("Norvask.exe"))));
+        const QString base = emptyBody ? server.baseUrl() : QStringLiteral("http://127.0.0.1:1");
+        const QByteArray ini =
+            QStringLiteral("[deployment]\nUpdateServer=%1\nSupportContact1=123454321\n")
+                .arg(base)
+                .toUtf8();
+        ASSERT_TRUE(writeWholeFile(run.filePath(QStringLiteral("deployment.ini")), ini));
+        const QByteArray old = toGbk(QStringLiteral("[版本]\r\n服务器最新版本=v4.0.1\r\n"));
+        ASSERT_TRUE(writeWholeFile(run.filePath(QStringLiteral("gjxgx.ini")), old));
+
+        FakeOpener opener;
+        QProcessEnvironment env = launcherEnvironment();
+        opener.apply(env);
+        QProcess launcher;
+        launcher.setProcessEnvironment(env);
+        launcher.setWorkingDirectory(run.path());
+        launcher.start(run.filePath(QStringLiteral("Norvask.exe")), {});
+        ASSERT_TRUE(launcher.waitForStarted());
+
+        QStringList boxes;
+        QElapsedTimer t;
+        t.start();
+        while (boxes.isEmpty() && t.elapsed() < 30000) {
+            QTest::qWait(200);
+            boxes = windowsNamed(QStringLiteral("Tamberlo"));
+        }
+        ASSERT_EQ(boxes.size(), 1) << "the error box should be the one window";
+        const QSize boxSize = windowSize(boxes[0]);
+        EXPECT_NE(boxSize, QSize(651, 445)); // not the main window
+        EXPECT_LT(boxSize.height(), 400);
+        EXPECT_TRUE(opener.opened().isEmpty()) << "the chat opens after the box";
+
+        QTest::qWait(400); // past the show effect
+        xdotool({"key", "--window", boxes[0], "Return"});
+        ASSERT_TRUE(launcher.waitForFinished(20000));
+        EXPECT_EQ(launcher.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(launcher.exitCode(), 0);
+        EXPECT_EQ(opener.opened(),
+                  QStringList{QStringLiteral("tencent://message/?uin=123454321&Site=QQ&Menu=yes")});
+        EXPECT_EQ(readWholeFile(run.filePath(QStringLiteral("gjxgx.ini"))), old);
+    }
+}
+
+TEST(LauncherProcess, InstalledRunDirectoryShowsTheMainWindowWithTheAnnouncement) {
+    QTemporaryDir run;
+    QProcess install;
+    install.start(QStringLiteral("cmake"), {"--install", buildDir(), "--prefix", run.path()});
+    ASSERT_TRUE(install.waitForFinished(120000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    for (const char* f : {"Norvask.exe", "UI/skin/skin.png", "UI/Navigation/a.png",
+                          "UI/picture/online.gif", "UI/Icon/a13.bmp", "temporarypf", "tool"})
+        EXPECT_TRUE(QFileInfo::exists(run.filePath(QString::fromLatin1(f)))) << f;
+
+    TestHttpServer server;
+    server.serve("/kestrin/kestringx.txt",
+                 toGbk(QStringLiteral("[版本]\r\n服务器最新版本=v4.0.5\r\n更新时间=2014年\r\n")));
+    // A long announcement fills the text box with dark text.
+    QString announcement;
+    for (int i = 0; i < 12; ++i)
+        announcement += QStringLiteral("公告公告公告公告公告公告公告\r\n");
+    server.serve("/kestrin/kestringg.txt", toGbk(announcement));
+    server.serve("/ip/", toGbk(QStringLiteral("<div>您在测试机房</div>")));
+    server.serve("/radio/", "<html><body>radio</body></html>", 200, "text/html");
+    const QByteArray ini = QStringLiteral("[deployment]\nUpdateServer=%1\nAddressLookupPage=%2\n"
+                                          "WebRadioPage=%3\n")
+                               .arg(server.baseUrl(), server.url("/ip/"), server.url("/radio/"))
+                               .toUtf8();
+    ASSERT_TRUE(writeWholeFile(run.filePath(QStringLiteral("deployment.ini")), ini));
+
+    FakeOpener opener;
+    QProcessEnvironment env = launcherEnvironment();
+    opener.apply(env);
+    QProcess launcher;
+    launcher.setProcessEnvironment(env);
+    launcher.setWorkingDirectory(run.path());
+    launcher.start(run.filePath(QStringLiteral("Norvask.exe")), {});
+    ASSERT_TRUE(launcher.waitForStarted());
+
+    QString window;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 30000) {
+        QTest::qWait(200);
+        for (const QString& id : windowsNamed(QStringLiteral("Tamberlo")))
+            if (windowSize(id) == QSize(651, 445))
+                window = id;
+        if (!window.isEmpty())
+            break;
+    }
+    ASSERT_FALSE(window.isEmpty()) << "no 651x445 window titled Tamberlo";
+    // The home page is up once the radio page was asked for.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto paths = server.requestedPaths();
+            return std::find(paths.begin(), paths.end(), "/radio/") != paths.end();
+        },
+        30000));
+    QTest::qWait(1000);
+    const auto paths = server.requestedPaths();
+    ASSERT_GE(paths.size(), 3u);
+    EXPECT_EQ(
+        std::vector<std::string>(paths.begin(), paths.begin() + 3),
+        (std::vector<std::string>{"/kestrin/kestringx.txt", "/kestrin/kestringg.txt", "/ip/"}));
+    EXPECT_EQ(readWholeFile(run.filePath(QStringLiteral("gjxgx.ini"))),
+              toGbk(QStringLiteral("[版本]\r\n服务器最新版本=v4.0.5\r\n更新时间=2014年\r\n")));
+
+    // The announcement box (433, 110, 207 x 184) holds dark text on the screen.
+    const QString shot = run.filePath(QStringLiteral("screen.png"));
+    QProcess import;
+    import.start(QStringLiteral("import"), {"-window", "root", shot});
+    ASSERT_TRUE(import.waitForFinished(20000));
+    const QImage screen(shot);
+    ASSERT_FALSE(screen.isNull());
+    const QPoint origin = windowPos(window);
+    int dark = 0;
+    for (int y = 118; y < 286; ++y)
+        for (int x = 440; x < 630; ++x)
+            if (qGray(screen.pixel(origin + QPoint(x, y))) < 80)
+                ++dark;
+    EXPECT_GT(dark, 500) << "announcement text not visible";
+    const QString keep = qEnvironmentVariable("TAMBERLO_E2E_SCREENSHOT");
+    if (!keep.isEmpty())
+        QFile::copy(shot, keep);
+
+    launcher.terminate();
+    launcher.waitForFinished(10000);
+}
+
+} // namespace
+} // namespace tamberlo

@@ -54,7 +54,6 @@ BalloonTip::BalloonTip(QPoint screenPos, const QString& text, int icon, int time
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       anchor_(screenPos), text_(text), icon_(icon) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFont(skinpaint::font(12));
     timer_ = new QTimer(this);
@@ -65,9 +64,7 @@ BalloonTip::BalloonTip(QPoint screenPos, const QString& text, int icon, int time
 }
 
 void BalloonTip::layOut() {
-    const QFontMetrics fm(font());
-    const QRect textRect = fm.boundingRect(QRect(0, 0, MaxTextWidth, 1000), Qt::TextWordWrap,
-                                           skinpaint::plainLines(text_));
+    const QSize textRect = skinpaint::textBlockSize(text_, font(), MaxTextWidth);
     const int iconW = iconKind(icon_) ? IconSide + 8 : 0;
     const int w = textRect.width() + iconW + 2 * Padding + 2;
     const int bodyH = std::max(textRect.height(), iconW ? IconSide : 0) + 2 * Padding;
@@ -85,14 +82,11 @@ void BalloonTip::layOut() {
     tailX_ = std::clamp(anchor_.x() - left, Radius + TailHalfWidth, w - Radius - TailHalfWidth);
     const int top = tailUp_ ? anchor_.y() : anchor_.y() - h;
     setGeometry(left, top, w, h);
+    setMask(QRegion(outline().toFillPolygon().toPolygon(), Qt::WindingFill));
 }
 
-void BalloonTip::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    const QRectF body = tailUp_
-                            ? QRectF(0.5, TailHeight + 0.5, width() - 1, height() - TailHeight - 1)
-                            : QRectF(0.5, 0.5, width() - 1, height() - TailHeight - 1);
+QPainterPath BalloonTip::outline() const {
+    const QRectF body = bodyRect();
     QPainterPath path;
     path.addRoundedRect(body, Radius, Radius);
     QPainterPath tail;
@@ -106,7 +100,22 @@ void BalloonTip::paintEvent(QPaintEvent*) {
         tail.lineTo(tailX_ + TailHalfWidth, body.bottom() - 1);
     }
     tail.closeSubpath();
-    path = path.united(tail);
+    return path.united(tail);
+}
+
+QRectF BalloonTip::bodyRect() const {
+    return tailUp_ ? QRectF(0.5, TailHeight + 0.5, width() - 1, height() - TailHeight - 1)
+                   : QRectF(0.5, 0.5, width() - 1, height() - TailHeight - 1);
+}
+
+void BalloonTip::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    // The window is shaped to the balloon (no compositor needed); the edge
+    // pixels blend into the pale desk colour instead of the desktop.
+    p.fillRect(rect(), QColor(233, 242, 252));
+    const QRectF body = bodyRect();
+    const QPainterPath path = outline();
 
     QLinearGradient fill(body.topLeft(), body.bottomLeft());
     fill.setColorAt(0, QColor(255, 255, 255));
@@ -121,9 +130,8 @@ void BalloonTip::paintEvent(QPaintEvent*) {
         content.setLeft(content.left() + IconSide + 8);
     }
     p.setFont(font());
-    p.setPen(QColor(0x22, 0x22, 0x22));
-    p.drawText(content, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
-               skinpaint::plainLines(text_));
+    skinpaint::drawText(p, content, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text_,
+                        QColor(0x22, 0x22, 0x22), 0);
 }
 
 void BalloonTip::mousePressEvent(QMouseEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPainterPath>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -34,6 +35,8 @@ protected:
 private:
     BalloonTip(QPoint screenPos, const QString& text, int icon, int timeoutMs);
     void layOut();
+    QPainterPath outline() const;
+    QRectF bodyRect() const;
 
     QPoint anchor_;
     QString text_;

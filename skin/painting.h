@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 class QPainter;
@@ -22,8 +23,17 @@ QFont font(int pixelSize = 12, bool bold = false, const QString& family = {});
 QString plainLines(const QString& text);
 // Whether a colour is light enough to need dark text on it.
 bool isLight(const QColor& c);
+// Distance between the lines of wrapped or multi-line text.
+int lineHeight(const QFont& font);
+// Size of a wrapped block of text as drawText lays it out.
+QSize textBlockSize(const QString& text, const QFont& font, int maxWidth);
 // Text with effect 0 none, 3 halo (a soft contrasting outline), 4 shadow.
+// "\r\n" breaks lines; Qt::TextWordWrap wraps at the width; the block is
+// placed by the alignment flags.
 void drawText(QPainter& painter, const QRect& rect, int flags, const QString& text,
               const QColor& colour, int effect);
+// One run of text with an effect, drawn as QPainter::drawText would.
+void drawTextRun(QPainter& painter, const QRect& rect, int flags, const QString& text,
+                 const QColor& colour, int effect);
 
 } // namespace tamberlo::skinpaint

@@ -29,9 +29,20 @@ void SkinButton::setCaptionColour(quint32 argb) {
     update();
 }
 
+namespace {
+// The caption as shown: "&Y" underlines Y, "&&" is an ampersand.
+QString shownText(const QString& caption) {
+    QString s = caption;
+    s.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+    s.remove(QLatin1Char('&'));
+    s.replace(QChar(1), QLatin1Char('&'));
+    return s;
+}
+} // namespace
+
 QSize SkinButton::sizeHint() const {
     const QFontMetrics fm(font());
-    int w = fm.horizontalAdvance(caption_) + 24;
+    int w = fm.horizontalAdvance(shownText(caption_)) + 24;
     if (!image_.isNull())
         w += std::min(image_.width(), 18) + 4;
     return QSize(std::max(72, w), 26);
@@ -86,7 +97,7 @@ void SkinButton::paintEvent(QPaintEvent*) {
         if (image_.width() <= side && image_.height() <= side)
             icon = image_.size();
     }
-    const int textW = text.isEmpty() ? 0 : fm.horizontalAdvance(text);
+    const int textW = text.isEmpty() ? 0 : fm.horizontalAdvance(shownText(text));
     const int gap = (!icon.isEmpty() && textW) ? 4 : 0;
     const int total = icon.width() + gap + textW;
     int x = (width() - total) / 2 + (down ? 1 : 0);
@@ -102,7 +113,8 @@ void SkinButton::paintEvent(QPaintEvent*) {
             ink = QColor(0, 0, 0, 90);
         p.setFont(font());
         p.setPen(ink);
-        p.drawText(QRect(x, yShift, textW + 2, height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+        p.drawText(QRect(x, yShift, textW + 2, height()),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, text);
     }
 }
 

@@ -105,9 +105,7 @@ SkinButton* SkinMessageBox::defaultButton() const {
 
 void SkinMessageBox::layOut() {
     const QString text = skinpaint::plainLines(options_.text);
-    const QFontMetrics fm(textLabel_->font());
-    const QRect textBounds =
-        fm.boundingRect(QRect(0, 0, MaxTextWidth, 10000), Qt::TextWordWrap | Qt::AlignLeft, text);
+    const QSize textBounds = skinpaint::textBlockSize(text, textLabel_->font(), MaxTextWidth);
     const bool hasIcon =
         options_.icon == 16 || options_.icon == 32 || options_.icon == 48 || options_.icon == 64;
 

@@ -292,11 +292,15 @@ void SkinWindow::animationStep() {
         const double t = double(frame_) / RevealFrames;
         setMask(QRect(0, 0, width(), std::max(1, int(height() * t + 0.5))));
         setWindowOpacity(opacity_ / 255.0 * t);
+        // Repaint: draws the newly revealed band and gets the new shape to
+        // the display server even when nothing else is drawn.
+        update();
         if (frame_ >= RevealFrames)
             finishAnimation();
     } else if (animation_ == Animation::FadeOut) {
         const double t = 1.0 - double(frame_) / FadeFrames;
         setWindowOpacity(opacity_ / 255.0 * std::max(0.0, t));
+        update();
         if (frame_ >= FadeFrames)
             finishAnimation();
     } else {
@@ -311,6 +315,7 @@ void SkinWindow::finishAnimation() {
     if (finished == Animation::Reveal) {
         clearMask();
         setWindowOpacity(opacity_ / 255.0);
+        update();
         return;
     }
     // The fade is over: let the approved close through, then get the

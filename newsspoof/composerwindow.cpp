@@ -55,6 +55,8 @@ PressLabel* caption(QWidget* parent, const QRect& geometry, const QString& name,
     auto* label = new PressLabel(parent);
     label->setObjectName(name);
     label->setGeometry(geometry);
+    // Whatever the user types is shown as typed, never as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setText(texts::captionPlaceholder);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setFont(pixelFont(label->font(), 29, true));
@@ -100,6 +102,7 @@ void ComposerWindow::buildLayout() {
     statusLabel_ = new QLabel(texts::welcome, group_);
     statusLabel_->setObjectName(QStringLiteral("statusLabel"));
     statusLabel_->setGeometry(464, 464, 160, 24);
+    statusLabel_->setTextFormat(Qt::PlainText);
     statusLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setTextColour(statusLabel_, Qt::red);
 
@@ -140,6 +143,7 @@ void ComposerWindow::buildLayout() {
     timeLabel_ = new PressLabel(templateBox_);
     timeLabel_->setObjectName(QStringLiteral("timeLabel"));
     timeLabel_->setGeometry(8, 400, 112, 32);
+    timeLabel_->setTextFormat(Qt::PlainText);
     timeLabel_->setText(texts::timePlaceholder);
     timeLabel_->setAlignment(Qt::AlignCenter);
     timeLabel_->setFont(pixelFont(timeLabel_->font(), 20, true));

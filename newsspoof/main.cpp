@@ -1,15 +1,24 @@
+#include "common/deployment.h"
+#include "common/launchtoken.h"
 #include "newsspoof/composerwindow.h"
+#include "newsspoof/core/startupcheck.h"
 #include "newsspoof/startup.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    using namespace tamberlo;
+    // A foreign argument ends the program before it touches the display.
+    if (newsspoof::startupAction(checkLaunchToken(argc, argv, deployment().launchToken)) ==
+        newsspoof::StartupAction::EndSilently)
+        return 0;
+
     QApplication app(argc, argv);
-    if (const std::optional<int> exitCode = tamberlo::newsspoof::checkStartup(argc, argv))
+    if (const std::optional<int> exitCode = newsspoof::checkStartup(argc, argv))
         return *exitCode;
 
-    tamberlo::newsspoof::ComposerWindow window;
-    QObject::connect(&window, &tamberlo::newsspoof::ComposerWindow::closed, &app,
+    newsspoof::ComposerWindow window;
+    QObject::connect(&window, &newsspoof::ComposerWindow::closed, &app,
                      [] { QCoreApplication::exit(0); });
     window.show();
     return app.exec();

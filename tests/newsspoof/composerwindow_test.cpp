@@ -394,6 +394,10 @@ TEST_F(Composer, CaptionsAreEditedThroughTheInputBox) {
     EXPECT_TRUE(b.title.isEmpty());
     EXPECT_EQ(label("captionB")->text(), QStringLiteral("记者 张三 报道"));
 
+    // Typed text is shown as typed, also when it looks like markup.
+    EXPECT_EQ(label("captionA")->textFormat(), Qt::PlainText);
+    EXPECT_EQ(label("captionB")->textFormat(), Qt::PlainText);
+
     // An empty caption stays pressable.
     press("captionA");
     EXPECT_EQ(label("captionA")->text(), QString());

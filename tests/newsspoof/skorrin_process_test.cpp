@@ -77,6 +77,14 @@ TEST_F(SkorrinProcess, WrongTokenEndsAtOnceWithoutWindow) {
         // A window or a message would keep it running.
         expectCleanExit(15000);
     }
+    // Nor does it need a display for that.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(env);
+    start({QStringLiteral("tamberlo-launch-5c1e")});
+    expectCleanExit(15000);
 }
 
 TEST_F(SkorrinProcess, NoArgumentShowsTheMessageThenEndsWithZero) {

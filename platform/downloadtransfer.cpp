@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cstring>
 #include <curl/curl.h>
 
 namespace tamberlo {
@@ -11,6 +12,8 @@ namespace tamberlo {
 namespace {
 
 constexpr int kPollMs = 100;
+// Receive blocks are small; the disk gets them in pieces of up to this size.
+constexpr size_t kWriteGather = 256 * 1024;
 constexpr long kMaxRedirects = 10;
 
 size_t bodyCallback(char* data, size_t size, size_t count, void* user) {
@@ -160,6 +163,9 @@ DownloadTransfer::Outcome DownloadTransfer::run() {
         curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
     }
     task_.unregisterWakeable(multi);
+    // What arrived is kept, whatever ended the transfer.
+    if (!flush() && failure_.isEmpty())
+        failure_ = QStringLiteral("write error on the local file");
     curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &out.httpStatus);
     curl_multi_remove_handle(multi, easy_);
     curl_multi_cleanup(multi);
@@ -280,6 +286,30 @@ bool DownloadTransfer::startBody() {
     return false;
 }
 
+// written_ counts the bytes received; the last pendingSize_ of them are not
+// on disk yet.
+bool DownloadTransfer::store(const char* data, size_t size) {
+    if (!pending_)
+        pending_.reset(new char[kWriteGather]);
+    if (pendingSize_ + size > kWriteGather && !flush())
+        return false;
+    written_ += qint64(size);
+    if (size >= kWriteGather)
+        return task_.writeAt(data, size, first_ + written_ - qint64(size));
+    std::memcpy(pending_.get() + pendingSize_, data, size);
+    pendingSize_ += size;
+    return true;
+}
+
+bool DownloadTransfer::flush() {
+    if (pendingSize_ == 0)
+        return true;
+    const bool ok =
+        task_.writeAt(pending_.get(), pendingSize_, first_ + written_ - qint64(pendingSize_));
+    pendingSize_ = 0;
+    return ok;
+}
+
 bool DownloadTransfer::throttle(size_t size) {
     DownloadRateLimiter* limiter = task_.rateLimiter();
     if (!limiter)
@@ -304,11 +334,10 @@ size_t DownloadTransfer::onBody(const char* data, size_t size) {
         failure_ = QStringLiteral("the server sent more than the range");
         return kAbort;
     }
-    if (!task_.writeAt(data, size, first_ + written_)) {
+    if (!store(data, size)) {
         failure_ = QStringLiteral("write error on the local file");
         return kAbort;
     }
-    written_ += qint64(size);
     task_.countReceived(qint64(size));
     if (!throttle(size))
         return kAbort;

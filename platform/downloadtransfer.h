@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <chrono>
+#include <memory>
 
 typedef void CURL;
 
@@ -40,6 +41,8 @@ private:
     bool setUp(CURL* easy);
     bool startBody();
     bool throttle(size_t size);
+    bool store(const char* data, size_t size);
+    bool flush();
 
     using Clock = std::chrono::steady_clock;
     DownloadTask& task_;
@@ -54,6 +57,9 @@ private:
     qint64 totalLength_ = 0;
     QString failure_;
     QString contentRange_;
+    // Received blocks are gathered and written in larger pieces.
+    std::unique_ptr<char[]> pending_;
+    size_t pendingSize_ = 0;
 };
 
 } // namespace tamberlo

@@ -368,8 +368,22 @@ TEST_F(Composer, ModeMenuPopsUpBesideThePointerAndTheModeOutlivesANewPicture) {
         EXPECT_EQ(window.displayMode(), mode);
     }
     menu->hide();
-    drop("pictureBox", {writeFile(QStringLiteral("b.gif"), pictureBytes(Qt::blue))});
+    // A wide picture in "居中": scaled into a band across the middle of the box.
+    drop("pictureBox",
+         {writeFile(QStringLiteral("b.gif"), pictureBytes(Qt::blue, QSize(558, 100), "PNG"))});
     EXPECT_EQ(window.displayMode(), DisplayMode::Centre);
+    const QImage shown = box->grab().toImage();
+    const QColor face = box->palette().color(QPalette::Button);
+    EXPECT_EQ(QColor(shown.pixel(140, 104)), QColor(Qt::blue));
+    EXPECT_EQ(QColor(shown.pixel(3, 104)), QColor(Qt::blue));
+    EXPECT_EQ(QColor(shown.pixel(140, 40)), face);
+    EXPECT_EQ(QColor(shown.pixel(140, 170)), face);
+    EXPECT_EQ(QColor(shown.pixel(0, 0)), QColor(Qt::black)); // the border
+
+    menu->actions().at(1)->trigger(); // "拉伸"
+    const QImage stretched = box->grab().toImage();
+    EXPECT_EQ(QColor(stretched.pixel(140, 40)), QColor(Qt::blue));
+    EXPECT_EQ(QColor(stretched.pixel(140, 170)), QColor(Qt::blue));
 }
 
 TEST_F(Composer, CaptionsAreEditedThroughTheInputBox) {

@@ -24,15 +24,15 @@ Run timeOne(const QString& program) {
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tamberlo.startup.info=true"));
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(QFileInfo(program).absolutePath());
-    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.setProcessChannelMode(QProcess::MergedChannels);
     Run r;
     QElapsedTimer t;
     t.start();
     p.start(program, {});
     QByteArray err;
     while (t.elapsed() < 30000 && p.state() != QProcess::NotRunning) {
-        p.waitForReadyRead(50);
-        err += p.readAllStandardError();
+        p.waitForReadyRead(20);
+        err += p.readAll();
         if (r.firstPaintMs < 0 && err.contains("first paint"))
             r.firstPaintMs = t.nsecsElapsed() / 1e6;
         if (r.browserMs < 0 && err.contains("browser started"))
@@ -60,8 +60,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_startup NORVASK BARE [RUNS]\n");
         return 2;
     }
-    const QString norvask = QString::fromLocal8Bit(argv[1]);
-    const QString bare = QString::fromLocal8Bit(argv[2]);
+    const QString norvask = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    const QString bare = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
     const int runs = argc > 3 ? std::max(1, atoi(argv[3])) : 11;
 
     timeOne(bare); // warm the caches once for both
@@ -71,7 +71,9 @@ int main(int argc, char** argv) {
         const Run rb = timeOne(bare);
         const Run rn = timeOne(norvask);
         if (rb.firstPaintMs < 0 || rn.firstPaintMs < 0) {
-            std::fprintf(stderr, "run %d: no first paint reported\n", i + 1);
+            std::fprintf(stderr, "run %d: no first paint reported (bare %s, Norvask %s)\n", i + 1,
+                         rb.firstPaintMs < 0 ? "missing" : "ok",
+                         rn.firstPaintMs < 0 ? "missing" : "ok");
             return 1;
         }
         b.push_back(rb.firstPaintMs);

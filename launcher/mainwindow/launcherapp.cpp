@@ -4,6 +4,10 @@
 #include "launcher/mainwindow/mainwindow.h"
 #include "launcher/windows/newversionwindow.h"
 
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcStartup)
+
 namespace tamberlo::launcher {
 
 LauncherApp::LauncherApp() = default;
@@ -11,6 +15,7 @@ LauncherApp::LauncherApp() = default;
 LauncherApp::~LauncherApp() = default;
 
 StartupResult LauncherApp::start() {
+    qCInfo(lcStartup, "start-up sequence");
     const StartupResult r = runStartupSequence(*this);
     if (r == StartupResult::ServerUnreachable)
         ended_ = true;
@@ -40,7 +45,9 @@ void LauncherApp::showServerUnreachable() {
 }
 
 void LauncherApp::createMainWindow() {
+    qCInfo(lcStartup, "update information kept");
     mainWindow_ = std::make_unique<MainWindow>();
+    qCInfo(lcStartup, "main window built");
     mainWindow_->present();
 }
 

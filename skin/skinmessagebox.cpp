@@ -96,6 +96,10 @@ QString SkinMessageBox::text() const {
     return textLabel_->text();
 }
 
+QRect SkinMessageBox::textRect() const {
+    return textLabel_->geometry();
+}
+
 SkinButton* SkinMessageBox::defaultButton() const {
     if (buttons_.isEmpty())
         return nullptr;

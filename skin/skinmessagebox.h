@@ -36,6 +36,7 @@ public:
     int answer() const { return answer_; }
     QString text() const;
     QRect iconRect() const { return iconRect_; }
+    QRect textRect() const;
     int iconKind() const { return options_.icon; }
 
 signals:

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWindow>
+#include <QtMath>
 
 namespace tamberlo {
 
@@ -52,6 +53,7 @@ SkinWindow* SkinWindow::hostOf(const QWidget* widget) {
 void SkinWindow::setSkin(const QByteArray& picture, std::optional<quint32> background) {
     pictureBytes_ = picture;
     picture_ = skinpaint::decodePicture(picture);
+    scaled_ = QImage();
     if (background)
         background_ = *background;
     for (auto* button : std::as_const(titleButtons_))
@@ -191,13 +193,16 @@ void SkinWindow::paintSkin(QPainter& painter, const QRect& rect) const {
     const double sy = double(rect.height()) / picture_.height();
     const double scale = std::max(sx, sy);
     painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.setClipRect(rect);
     if (qFuzzyCompare(scale, 1.0)) {
         painter.drawImage(rect.topLeft(), picture_);
     } else {
-        const QSizeF size(picture_.width() * scale, picture_.height() * scale);
-        painter.drawImage(QRectF(rect.topLeft(), size), picture_);
+        // Scaled once per size: every repaint of an element repaints the
+        // skin under it.
+        const QSize size(qCeil(picture_.width() * scale), qCeil(picture_.height() * scale));
+        if (scaled_.size() != size)
+            scaled_ = picture_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        painter.drawImage(rect.topLeft(), scaled_);
     }
     painter.restore();
 }

@@ -120,6 +120,7 @@ private:
 
     QByteArray pictureBytes_;
     QImage picture_;
+    mutable QImage scaled_;
     quint32 background_ = DefaultBackground;
     int opacity_ = 255;
     int styleFlags_ = titleflag::Icon | titleflag::Title | titleflag::Close;

@@ -1,5 +1,7 @@
+#include "skin/painting.h"
 #include "skin/skinbutton.h"
 #include "skin/skincheckbox.h"
+#include "skin/skinlabel.h"
 #include "skin/skinmessagebox.h"
 #include "skin/skintitlebutton.h"
 #include "skintestutil.h"
@@ -234,4 +236,28 @@ TEST(SkinMessageBoxTest, DrawsTheIconOfItsKind) {
     none.icon = 0;
     SkinMessageBox plain(none);
     EXPECT_FALSE(plain.iconRect().isValid());
+}
+
+TEST(SkinMessageBoxTest, GrowsWithItsTextAndKeepsItClearOfTheButtons) {
+    const QString oneLine = QStringLiteral("文件删除失败！请检查该文件是否正在运行中！");
+    const QString fourLines =
+        QStringLiteral("无法连接服务器！可能有以下原因：\r\n①您未联网，请检查网络在"
+                       "重试；\r\n②服务器繁忙，请稍候重试；\r\n③服务器故障，"
+                       "请联系作者反馈情况；");
+    SkinMessageOptions small = quickBox(0);
+    small.text = oneLine;
+    SkinMessageOptions tall = quickBox(0);
+    tall.text = fourLines;
+    small.icon = tall.icon = 0; // the icon would set a minimum height
+    SkinMessageBox a(small), b(tall);
+    const QFont font = a.findChild<SkinLabel*>()->font();
+    const int lineHeight = skinpaint::lineHeight(font);
+    EXPECT_GE(b.height() - a.height(), 3 * lineHeight - 2);
+    for (SkinMessageBox* box : {&a, &b}) {
+        const QString text = box->text();
+        const QSize block = skinpaint::textBlockSize(text, font, box->textRect().width());
+        EXPECT_LE(block.height(), box->textRect().height()) << text.toStdString();
+        EXPECT_LE(box->textRect().bottom(), box->buttons()[0]->geometry().top());
+        EXPECT_LE(box->textRect().right(), box->width());
+    }
 }

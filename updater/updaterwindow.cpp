@@ -19,6 +19,10 @@ UpdaterWindow::UpdaterWindow(UpdateSession& session, QWidget* parent)
       timer_(new QTimer(this)) {
     setWindowTitle(kWindowTitle);
     setFixedSize(349, 212);
+    // The form's controls are laid out for the small system font (9 pt).
+    QFont small = font();
+    small.setPixelSize(12);
+    setFont(small);
 
     content_->setObjectName(QStringLiteral("编辑框1"));
     content_->setGeometry(5, 5, 334, 133);
@@ -27,9 +31,9 @@ UpdaterWindow::UpdaterWindow(UpdateSession& session, QWidget* parent)
 
     link_->setObjectName(QStringLiteral("超级链接框1"));
     link_->setGeometry(101, 142, 239, 13);
-    QFont small = link_->font();
-    small.setPixelSize(11);
-    link_->setFont(small);
+    QFont linkFont = font();
+    linkFont.setPixelSize(11); // the link is only 13 pixels high
+    link_->setFont(linkFont);
     link_->setTextFormat(Qt::RichText);
     link_->setText(QStringLiteral("<a href=\"manual\" style=\"color:#0000ee\">%1</a>")
                        .arg(kManualLinkText.toHtmlEscaped()));

@@ -25,6 +25,9 @@ public:
     // True once the button asked for the launcher to end.
     bool endRequested() const { return endRequested_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct Mailbox;
     void startFetch();

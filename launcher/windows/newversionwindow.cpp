@@ -13,6 +13,7 @@
 #include "platform/shell.h"
 #include "skin/dialogs.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QMetaObject>
 #include <QPlainTextEdit>
@@ -52,6 +53,10 @@ NewVersionWindow::NewVersionWindow(QWidget* mainWindow)
       timer_(new QTimer(this)), link_(new QLabel(body_)), button_(new QPushButton(body_)),
       releaseCaption_(new QLabel(body_)), releaseTime_(new QLabel(body_)) {
     setFixedSize(300, 259);
+    // The form's controls are laid out for the small system font (9 pt).
+    QFont small = font();
+    small.setPixelSize(12);
+    setFont(small);
     body_->setGeometry(0, 0, 300, 259);
 
     content_->setObjectName(QStringLiteral("编辑框1"));
@@ -93,7 +98,23 @@ NewVersionWindow::NewVersionWindow(QWidget* mainWindow)
 
     setWindowTitle(newVersionTitle(updateInfoValue(updateinfo::kNewestVersion)));
     releaseTime_->setText(updateInfoValue(updateinfo::kReleaseTime, kReleaseTimeUnknown));
+    if (mainWindow_)
+        mainWindow_->installEventFilter(this);
     startFetch();
+}
+
+// The main window may get a new native window while this one is up (its web
+// panel starts after the first paint); stay in front of it.
+bool NewVersionWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mainWindow_ &&
+        (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show))
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible()) {
+                raise();
+                activateWindow();
+            }
+        });
+    return QDialog::eventFilter(watched, event);
 }
 
 NewVersionWindow::~NewVersionWindow() {
@@ -138,7 +159,7 @@ void NewVersionWindow::applyContent(const QByteArray& content) {
         box.buttonSet = 0;
         box.centreOnOwner = true;
         box.ownLook = true;
-        box.background = argbFromColour(rgbColour(236, 236, 236), 200);
+        box.background = argbFromColour(rgbColour(236, 236, 236));
         box.opacity = 200;
         box.styleFlags = 7;
         box.showEffect = 5;

@@ -5,6 +5,7 @@
 #include "skin/skintitlebutton.h"
 
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -253,6 +254,7 @@ void SkinWindow::changeEvent(QEvent* event) {
 void SkinWindow::closeEvent(QCloseEvent* event) {
     if (closeApproved_) {
         event->accept();
+        emit closed();
         return;
     }
     if (animation_ == Animation::FadeOut) {
@@ -272,6 +274,16 @@ void SkinWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    emit closed();
+}
+
+void SkinWindow::execModal(int effect, int durationMs) {
+    setWindowModality(parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
+    QEventLoop loop;
+    connect(this, &SkinWindow::closed, &loop, &QEventLoop::quit);
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    showWithEffect(effect, durationMs);
+    loop.exec(QEventLoop::DialogExec);
 }
 
 void SkinWindow::showWithEffect(int effect, int durationMs) {

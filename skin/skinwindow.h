@@ -68,6 +68,10 @@ public:
     void setCloseEffect(int effect) { closeEffect_ = effect; }
     int closeEffect() const { return closeEffect_; }
     bool isAnimating() const;
+    // Shows the window modally (over its owner, or over the program without
+    // one) with the show effect and returns once it has closed or been
+    // destroyed.
+    void execModal(int effect = windoweffect::RevealFromTop, int durationMs = 200);
 
     // --- Close handling ---------------------------------------------------
     // Called with every close request (title-bar close, close(), the window
@@ -91,8 +95,11 @@ signals:
     // Title-bar buttons other than close and minimise (maximise, menu,
     // appearance) also arrive here with their number, after elementClicked.
     void titleButtonClicked(int number);
-    // The close request went on and the window is closing (after the hook).
+    // The close request went on and the window is closing (after the hook,
+    // before the close effect).
     void closing();
+    // The window has closed (after the close effect).
+    void closed();
     // Emitted from the destructor, before the elements go away.
     void windowDestroyed();
 

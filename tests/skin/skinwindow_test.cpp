@@ -282,3 +282,28 @@ TEST(SkinWindowTest, DraggingTheTitleBarMovesTheWindow) {
     QTest::mouseRelease(&w, Qt::LeftButton, {}, QPoint(190, 140));
     EXPECT_EQ(w.pos(), after);
 }
+
+TEST(SkinWindowTest, ModalShowReturnsWhenTheWindowClosesOrIsDestroyed) {
+    SkinWindow owner;
+    owner.show();
+    {
+        SkinWindow w(&owner);
+        w.setCloseEffect(windoweffect::FadeOut);
+        bool refusedOnce = false;
+        w.setCloseHook([&] { return std::exchange(refusedOnce, true); });
+        QTimer::singleShot(300, &w, [&] { w.close(); }); // refused: stays modal
+        QTimer::singleShot(400, &w, [&] {
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(w.windowModality(), Qt::WindowModal);
+            w.close();
+        });
+        w.execModal();
+        EXPECT_TRUE(refusedOnce);
+        EXPECT_FALSE(w.isVisible());
+    }
+    auto* doomed = new SkinWindow;
+    QTimer::singleShot(300, doomed, [doomed] { doomed->deleteLater(); });
+    QPointer<SkinWindow> guard(doomed);
+    doomed->execModal(windoweffect::None);
+    EXPECT_FALSE(guard);
+}

@@ -225,7 +225,9 @@ void SkinWindow::paintEvent(QPaintEvent*) {
         int right = width() - RightMargin;
         for (auto* button : std::as_const(titleButtons_))
             right = std::min(right, button->x());
-        const QRect textRect(textX, 10, std::max(0, right - textX - 4), 20);
+        // Placed exactly as a label at (textX, 10, ..., 20) draws, so that a window
+        // that also puts its own title label there overprints the same glyphs.
+        const QRect textRect(textX + 1, 10, std::max(0, right - textX - 5), 20);
         const QColor colour = light ? QColor(0x33, 0x33, 0x33) : QColor(255, 255, 255);
         skinpaint::drawText(painter, textRect,
                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, windowTitle(),

@@ -1,3 +1,4 @@
+#include "skin/skinlabel.h"
 #include "skin/skintitlebutton.h"
 #include "skin/skinwindow.h"
 #include "skintestutil.h"
@@ -107,4 +108,34 @@ TEST(SkinDrawingTest, PaleColourSkinsGetDarkTitleAndGlyphs) {
     EXPECT_GT(
         countNear(shot, w.titleButton(titleflag::Close)->geometry(), QColor(0x44, 0x44, 0x44), 40),
         4);
+}
+
+TEST(SkinDrawingTest, ATitleLabelOverTheDrawnTitleDoesNotDoubleIt) {
+    // The main window draws its title and also puts a label "Tamberlo  v4.0.5"
+    // (white, bold, halo) at (28, 10, 300, 20): the glyphs must coincide.
+    auto shoot = [](int flags) {
+        SkinWindow w;
+        w.resize(651, 445);
+        w.setWindowTitle(QStringLiteral("Tamberlo"));
+        w.setStyleFlags(flags);
+        w.setSkin(test::solidPng(QSize(651, 445), SkinColour));
+        auto* title = new SkinLabel(QStringLiteral("Tamberlo  v4.0.5"), &w);
+        title->setGeometry(28, 10, 300, 20);
+        title->setColour(0xFEFFFFFF);
+        title->setBold(true);
+        title->setTextEffect(texteffect::Halo);
+        w.show();
+        return render(w);
+    };
+    const QImage withTitle = shoot(titleflag::Icon | titleflag::Title);
+    const QImage labelOnly = shoot(titleflag::Icon);
+    int differing = 0, white = 0;
+    for (int y = 10; y < 30; ++y)
+        for (int x = 28; x < 120; ++x) {
+            const QColor a = withTitle.pixelColor(x, y), b = labelOnly.pixelColor(x, y);
+            white += b.red() > 240 && b.green() > 240;
+            differing += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) > 90;
+        }
+    EXPECT_GT(white, 40);
+    EXPECT_LT(differing, white / 10);
 }

@@ -271,11 +271,11 @@ void skinChrysanthemum(QPainter& p) {
     const QColor leafColour(0x3f, 0x7a, 0x4a, 200);
     leaf(p, QPointF(560, 380), 150, -160, leafColour);
     leaf(p, QPointF(560, 380), 130, -110, QColor(0x2f, 0x63, 0x3a, 210));
-    leaf(p, QPointF(40, 440), 110, -60, leafColour);
+    leaf(p, QPointF(96, 348), 100, 150, leafColour);
     glow(p, QPointF(560, 365), 230, QColor(0xf7, 0xb7, 0x3a, 60));
     chrysanthemum(p, QPointF(575, 372), 165, 245);
     chrysanthemum(p, QPointF(612, 64), 70, 150);
-    chrysanthemum(p, QPointF(28, 438), 85, 170);
+    chrysanthemum(p, QPointF(96, 348), 58, 150);
     // Shade the flower behind the version labels so their white text reads.
     glow(p, QPointF(530, 360), 190, QColor(0x06, 0x12, 0x0c, 150));
     headerShade(p, 50);

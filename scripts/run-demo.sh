@@ -75,7 +75,7 @@ else
       sleep 0.2
     done
     sleep 4 # the reveal effect and the radio page
-    import -window root -crop 760x560+0+0 "$1"
+    import -window root -crop 1000x560+0+0 "$1"
     kill "$launcher"; wait "$launcher" 2>/dev/null || true' _ "$shot"
   echo "No display: ran under Xvfb; screenshot saved to $shot"
 fi

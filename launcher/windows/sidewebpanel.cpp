@@ -4,14 +4,35 @@
 #include "skin/skinhyperlink.h"
 #include "skin/skinlabel.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
-#include <QWebEngineView>
+#include <QLibrary>
 
 namespace tamberlo::launcher {
 
 namespace {
 
 constexpr quint32 kFrameColour = 0xB4FFFFFF;
+
+using BrowserFactory = QWidget* (*)(QWidget* parent);
+
+// The module beside the program; a program run from the build tree finds it
+// in the build's run directory.
+BrowserFactory browserFactory() {
+    static const BrowserFactory factory = [] {
+        const QStringList dirs = {QCoreApplication::applicationDirPath(),
+                                  QStringLiteral(TAMBERLO_BUILD_RUNDIR)};
+        for (const QString& dir : dirs) {
+            QLibrary module(QDir(dir).filePath(QStringLiteral("radiobrowser")));
+            if (auto f =
+                    reinterpret_cast<BrowserFactory>(module.resolve("tamberloCreateRadioBrowser")))
+                return f; // the module stays loaded for the rest of the run
+        }
+        return BrowserFactory(nullptr);
+    }();
+    return factory;
+}
 
 } // namespace
 
@@ -44,19 +65,22 @@ SideWebPanel::SideWebPanel(const QString& radioPage, QWidget* parent)
 void SideWebPanel::startBrowser() {
     if (view_)
         return;
-    view_ = new QWebEngineView(this);
+    const BrowserFactory create = browserFactory();
+    if (!create)
+        return;
+    view_ = create(this);
     view_->setGeometry(0, 0, 417, 184);
     // The browser's own menu never opens; the page still gets its clicks.
     view_->setContextMenuPolicy(Qt::NoContextMenu);
     view_->lower(); // behind the placeholder and the frame lines
-    connect(view_, &QWebEngineView::loadFinished, this, &SideWebPanel::loadFinished);
+    connect(view_, SIGNAL(loadFinished(bool)), this, SLOT(loadFinished(bool)));
     view_->show();
-    view_->setUrl(QUrl(radioPage_));
+    view_->setProperty("url", QUrl(radioPage_));
 }
 
 void SideWebPanel::loadFinished(bool ok) {
     // An error page or a redirect leaves the placeholder in front.
-    if (!ok || !view_ || view_->url().toString() != radioPage_)
+    if (!ok || !view_ || view_->property("url").toUrl().toString() != radioPage_)
         return;
     placeholder_->hide();
     emit radioPageShown();

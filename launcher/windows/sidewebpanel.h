@@ -5,7 +5,6 @@
 #include <QWidget>
 
 class QLabel;
-class QWebEngineView;
 
 namespace tamberlo {
 class SkinHyperlink;
@@ -17,7 +16,8 @@ namespace tamberlo::launcher {
 // The web-radio panel of the home page: a browser behind a placeholder
 // picture, four frame lines and the forum link. The placeholder goes only
 // when a load finishes at exactly the radio page's address; right clicks in
-// the page open no browser menu.
+// the page open no browser menu. The browser (a QWebEngineView) comes from
+// the module "radiobrowser" beside the program, loaded on first use.
 class SideWebPanel : public QWidget {
     Q_OBJECT
 public:
@@ -27,12 +27,14 @@ public:
     // `radioPage` is compared as exact text with the browser's address.
     explicit SideWebPanel(const QString& radioPage, QWidget* parent = nullptr);
 
-    // Creates the browser and starts loading the radio page. Called once the
-    // main window has been painted, so starting the browser engine does not
-    // hold up the first picture.
+    // Loads the browser module, creates the browser and starts loading the
+    // radio page. Called once the main window has been painted, so starting
+    // the browser engine does not hold up the first picture. Without the
+    // module the placeholder simply stays.
     void startBrowser();
 
-    QWebEngineView* view() const { return view_; }
+    // The browser, a QWebEngineView; nullptr before startBrowser().
+    QWidget* view() const { return view_; }
     QLabel* placeholder() const { return placeholder_; }
     SkinHyperlink* link() const { return link_; }
 
@@ -40,11 +42,12 @@ signals:
     // The radio page finished loading at its exact address.
     void radioPageShown();
 
-private:
+private slots:
     void loadFinished(bool ok);
 
+private:
     QString radioPage_;
-    QWebEngineView* view_ = nullptr;
+    QWidget* view_ = nullptr;
     QLabel* placeholder_;
     SkinHyperlink* link_;
 };

@@ -150,8 +150,9 @@ TEST(LauncherProcess, InstalledRunDirectoryShowsTheMainWindowWithTheAnnouncement
     install.start(QStringLiteral("cmake"), {"--install", buildDir(), "--prefix", run.path()});
     ASSERT_TRUE(install.waitForFinished(120000));
     ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
-    for (const char* f : {"Norvask.exe", "UI/skin/skin.png", "UI/Navigation/a.png",
-                          "UI/picture/online.gif", "UI/Icon/a13.bmp", "temporarypf", "tool"})
+    for (const char* f :
+         {"Norvask.exe", "libradiobrowser.so", "UI/skin/skin.png", "UI/Navigation/a.png",
+          "UI/picture/online.gif", "UI/Icon/a13.bmp", "temporarypf", "tool"})
         EXPECT_TRUE(QFileInfo::exists(run.filePath(QString::fromLatin1(f)))) << f;
 
     TestHttpServer server;

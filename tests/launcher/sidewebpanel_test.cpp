@@ -41,7 +41,10 @@ protected:
     bool loadAndWait(SideWebPanel& panel) {
         panel.show();
         panel.startBrowser();
-        QSignalSpy finished(panel.view(), &QWebEngineView::loadFinished);
+        auto* view = qobject_cast<QWebEngineView*>(panel.view());
+        if (!view)
+            return false; // the browser module was not found
+        QSignalSpy finished(view, &QWebEngineView::loadFinished);
         return finished.wait(30000);
     }
 
@@ -93,7 +96,8 @@ TEST_F(SideWebPanelTest, PlaceholderStaysWhenTheAddressDiffers) {
 TEST_F(SideWebPanelTest, RightClicksOpenNoMenuLeftClicksReachThePage) {
     SideWebPanel panel(server.url("/radio/"));
     ASSERT_TRUE(loadAndWait(panel));
-    QWebEngineView* view = panel.view();
+    auto* view = qobject_cast<QWebEngineView*>(panel.view());
+    ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->contextMenuPolicy(), Qt::NoContextMenu);
     QWidget* surface = view->focusProxy();
     ASSERT_NE(surface, nullptr);

@@ -1,0 +1,22 @@
+// The side panel's browser as a module of its own: the launcher loads it
+// only after the main window's first paint, so that neither the browser
+// engine's libraries nor its graphics set-up are part of the start.
+
+#include <QGuiApplication>
+#include <QOpenGLContext>
+#include <QWebEngineView>
+
+// Qt's global share context, which the browser engine renders through. Qt
+// makes it at start-up only when asked to before the application exists;
+// here it is made on first use instead.
+Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+
+extern "C" Q_DECL_EXPORT QWidget* tamberloCreateRadioBrowser(QWidget* parent) {
+    if (!qt_gl_global_share_context()) {
+        auto* shared = new QOpenGLContext(qApp);
+        shared->create();
+        qt_gl_set_global_share_context(shared);
+    }
+    return new QWebEngineView(parent);
+}

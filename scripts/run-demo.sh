@@ -6,7 +6,8 @@
 #   TAMBERLO_BUILD      build directory (default: build)
 #   TAMBERLO_DEMO_DIR   run directory (default: out/demo)
 #   TAMBERLO_DEMO_PORT  demo server port (default: 8640)
-#   TAMBERLO_DEMO_NEWER=1  serve the newer-version content in front
+#   TAMBERLO_DEMO_NEWER=0  start without a newer version on the server (by default
+#                          the server announces v4.1.0 with a signed demo build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 src=$PWD
@@ -47,8 +48,11 @@ done
 echo "Run directory: $rundir (deployment.ini points at $base)"
 
 roots=()
-if [ "${TAMBERLO_DEMO_NEWER:-0}" = 1 ]; then
-  roots+=(--root "$src/tools/demoserver/content-update")
+if [ "${TAMBERLO_DEMO_NEWER:-1}" = 1 ]; then
+  # A demo publisher key made on this machine, accepted by the run
+  # directory, and the demo build signed with it.
+  update_root=$(bash scripts/demo-update-content.sh "$build" "$rundir")
+  roots+=(--root "$update_root" --root "$src/tools/demoserver/content-update")
 fi
 roots+=(--root "$src/tools/demoserver/content" --root "$build/assets/demo")
 log="$rundir/demoserver.log"

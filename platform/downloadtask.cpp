@@ -8,6 +8,7 @@
 #include <cstring>
 #include <curl/curl.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +23,12 @@ constexpr qint64 kMinRangeBytes = 64 * 1024;
 // The task whose thread is running, so a routine that destroys its own task
 // does not wait for itself.
 thread_local const DownloadTask* tCurrentTask = nullptr;
+
+// Marks a thread as one of the manager's (shown by ps and debuggers).
+void enterTaskThread(const DownloadTask* task) {
+    tCurrentTask = task;
+    pthread_setname_np(pthread_self(), "tamberlo-dl");
+}
 
 bool supportedScheme(const QString& address) {
     const QString a = address.trimmed();
@@ -55,7 +62,7 @@ void DownloadTask::start() {
     std::lock_guard lock(stateMutex_);
     coordinator_ = std::thread([self = shared_from_this()] {
         { std::lock_guard sync(self->stateMutex_); }
-        tCurrentTask = self.get();
+        enterTaskThread(self.get());
         self->run();
     });
 }
@@ -76,22 +83,23 @@ void DownloadTask::stopAndRelease() {
     }
     stateCv_.notify_all();
 
-    bool finished = false;
-    if (!onOwnThread()) {
-        {
-            // A routine call that is running now is the last one: wait for it.
-            std::unique_lock lock(eventMutex_);
-            eventCv_.wait_until(lock, deadline, [this] { return !routineBusy_; });
-        }
-        std::unique_lock lock(stateMutex_);
-        finished = stateCv_.wait_until(lock, deadline, [this] { return finished_; });
+    const bool ownThread = onOwnThread();
+    if (!ownThread) {
+        // A routine call that is running now is the last one: wait for it.
+        std::unique_lock lock(eventMutex_);
+        eventCv_.wait_until(lock, deadline, [this] { return !routineBusy_; });
     }
-    if (!coordinatorClaimed_.exchange(true)) {
-        if (finished)
-            coordinator_.join(); // it has only its return left
-        else
-            coordinator_.detach(); // it holds its own reference to the task
-    }
+    std::unique_lock lock(stateMutex_);
+    const bool finished =
+        !ownThread && stateCv_.wait_until(lock, deadline, [this] { return finished_; });
+    if (coordinatorClaimed_)
+        return; // it ended on its own before the stop and let itself go
+    coordinatorClaimed_ = true;
+    lock.unlock();
+    if (finished)
+        coordinator_.join(); // it has only its return left
+    else
+        coordinator_.detach(); // it holds its own reference to the task
 }
 
 bool DownloadTask::finished() {
@@ -261,7 +269,7 @@ void DownloadTask::runTransfers(const std::vector<std::pair<qint64, qint64>>& ra
     const bool whole = ranges.size() == 1;
     for (size_t i = 0; i < ranges.size(); ++i) {
         threads.emplace_back([this, &allOk, whole, number = qint64(i + 1), range = ranges[i]] {
-            tCurrentTask = this;
+            enterTaskThread(this);
             sendEvent(kEventThreadStarted, number, 0, 0);
             DownloadTransfer transfer(
                 *this, whole ? DownloadTransfer::Kind::Whole : DownloadTransfer::Kind::Range,
@@ -287,12 +295,17 @@ void DownloadTask::finish(bool complete) {
     closeFile();
     ended_.store(true, std::memory_order_release);
     sendEvent(kEventTaskEnded, complete ? 1 : 0, doneLength(), 0);
+    bool letGo = false;
     {
         std::lock_guard lock(stateMutex_);
         finished_ = true;
+        // A stopped task is joined by the one who stopped it.
+        letGo = !stopRequested() && !coordinatorClaimed_;
+        if (letGo)
+            coordinatorClaimed_ = true;
     }
     stateCv_.notify_all();
-    if (!coordinatorClaimed_.exchange(true))
+    if (letGo)
         coordinator_.detach();
 }
 

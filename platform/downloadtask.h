@@ -93,7 +93,7 @@ private:
     std::vector<void*> wakeables_;
 
     std::thread coordinator_;
-    std::atomic<bool> coordinatorClaimed_{false}; // who joins or detaches it
+    bool coordinatorClaimed_ = false; // under stateMutex_: it is joined or detached
 };
 
 } // namespace tamberlo

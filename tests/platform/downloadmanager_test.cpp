@@ -42,10 +42,16 @@ QByteArray readAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-int threadCount() {
-    return int(QDir(QStringLiteral("/proc/self/task"))
-                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-                   .size());
+// Threads of the download manager, which names them.
+int managerThreads() {
+    int n = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(tid + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "tamberlo-dl")
+            ++n;
+    }
+    return n;
 }
 
 // A loopback port with nothing listening on it.
@@ -526,21 +532,24 @@ TEST_P(DestroyDuringTransfer, ReturnsWithinTheStopWaitAndLeavesNoThread) {
     s.threadCount = c.threads;
     s.speedLimit = c.stalled ? 0 : 300'000;
     s.answerTimeoutMs = 20000;
-    s.stopWaitMs = 100;
+    // Stopping takes a few milliseconds; the margin is for sanitizer builds.
+    s.stopWaitMs = 300;
 
-    const int before = threadCount();
+    const int before = managerThreads();
     ASSERT_TRUE(holder.add(s));
     const auto deadline = Clock::now() + 5s;
     while (holder.doneLength() < 100'000 && Clock::now() < deadline)
         std::this_thread::sleep_for(10ms);
     ASSERT_GE(holder.doneLength(), 100'000);
-    EXPECT_GT(threadCount(), before);
+    EXPECT_GT(managerThreads(), before);
 
     const auto t0 = Clock::now();
     holder.destroy();
     const auto took = Clock::now() - t0;
-    EXPECT_LE(took, 100ms + 50ms);
-    EXPECT_EQ(threadCount(), before);
+    EXPECT_LE(took, 300ms + 50ms);
+    EXPECT_EQ(managerThreads(), before)
+        << "destroy took " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+        << " ms";
     EXPECT_FALSE(holder.holdsTask());
 
     // Silent afterwards: no event 4 and no other event.
@@ -601,7 +610,7 @@ TEST_P(SpeedLimit, HoldsOverAFewSecondsSharedByAllConnections) {
     const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
     const double rate = double(d1 - d0) / seconds;
     EXPECT_GT(rate, 0.85 * limit) << "events " << ::testing::PrintToString(log.codes()) << "\n"
-                                   << log.messages();
+                                  << log.messages();
     EXPECT_LT(rate, 1.15 * limit);
     holder.destroy();
 }

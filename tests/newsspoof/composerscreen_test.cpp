@@ -1,6 +1,6 @@
 // Saving on a real X display: the design area is read back from the screen.
 #include "newsspoof/composerwindow.h"
-#include "recordingdialogs.h"
+#include "support/fakedialogs.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -14,8 +14,7 @@
 
 using namespace tamberlo;
 using namespace tamberlo::newsspoof;
-using tamberlo::test::DialogsScope;
-using tamberlo::test::RecordingDialogs;
+using tamberlo::test::FakeDialogs;
 
 namespace {
 
@@ -71,8 +70,7 @@ protected:
 
     QTemporaryDir dir;
     QString picturePath;
-    RecordingDialogs answers;
-    DialogsScope scope{&answers};
+    FakeDialogs answers;
     ComposerWindow window;
 };
 
@@ -80,7 +78,7 @@ TEST_F(ComposerOnScreen, SavedFileIsTheScreenImageOfTheDesignArea) {
     const QByteArray bmp = save(QStringLiteral("新闻"), QStringLiteral("新闻.jpg"));
     ASSERT_EQ(bmp.size(), 813174);
     EXPECT_TRUE(bmp.startsWith("BM"));
-    EXPECT_TRUE(answers.messages.empty());
+    EXPECT_TRUE(answers.plain.empty());
     EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("statusLabel"))->text(),
               QStringLiteral("正在保存图片, 请稍后..."));
 

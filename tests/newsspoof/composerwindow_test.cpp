@@ -3,7 +3,7 @@
 #include "newsspoof/core/texts.h"
 #include "newsspoof/picturebox.h"
 #include "newsspoof/startup.h"
-#include "recordingdialogs.h"
+#include "support/fakedialogs.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -23,8 +23,7 @@
 
 using namespace tamberlo;
 using namespace tamberlo::newsspoof;
-using tamberlo::test::DialogsScope;
-using tamberlo::test::RecordingDialogs;
+using tamberlo::test::FakeDialogs;
 
 namespace {
 
@@ -87,8 +86,7 @@ protected:
 
     QTime now = QTime(9, 5);
     QTemporaryDir dir;
-    RecordingDialogs answers;
-    DialogsScope scope{&answers};
+    FakeDialogs answers;
     ComposerWindow window;
 };
 
@@ -232,7 +230,7 @@ TEST_F(Composer, CancelBeforeAnyPickLeavesNoPictureButRefreshesTheTime) {
     ASSERT_EQ(answers.openFilters, QStringList{QStringLiteral("图片文件(*.*)|*.bmp;*.jpg;*.gif")});
     EXPECT_TRUE(window.pictureData().isEmpty());
     EXPECT_TRUE(child("coverLabel")->isVisible());
-    EXPECT_TRUE(answers.messages.empty());
+    EXPECT_TRUE(answers.plain.empty());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Vellatrix"));
     QLabel* time = label("timeLabel");
     EXPECT_EQ(time->text(), QStringLiteral("9:5"));
@@ -248,10 +246,10 @@ TEST_F(Composer, PickedPictureIsShownAndACancelLaterReloadsIt) {
     EXPECT_FALSE(child("coverLabel")->isVisible());
     const QString title = QStringLiteral("Vellatrix  文件名：(") + path + QStringLiteral(")");
     EXPECT_EQ(window.windowTitle(), title);
-    ASSERT_EQ(answers.messages.size(), 1u);
-    EXPECT_EQ(answers.messages[0].text, QStringLiteral("在图片上按右键可设置图片模式!"));
-    EXPECT_EQ(answers.messages[0].title, QStringLiteral("Tamberlo"));
-    EXPECT_EQ(answers.messages[0].icon, PlainIcon::Information);
+    ASSERT_EQ(answers.plain.size(), 1u);
+    EXPECT_EQ(answers.plain[0].text, QStringLiteral("在图片上按右键可设置图片模式!"));
+    EXPECT_EQ(answers.plain[0].title, QStringLiteral("Tamberlo"));
+    EXPECT_EQ(answers.plain[0].icon, PlainIcon::Information);
 
     // The file changes; pressing the picture and cancelling reads it again.
     writeFile(QStringLiteral("照片 1.bmp"), pictureBytes(Qt::blue));
@@ -261,7 +259,7 @@ TEST_F(Composer, PickedPictureIsShownAndACancelLaterReloadsIt) {
     EXPECT_EQ(answers.openFilters.size(), 2);
     EXPECT_EQ(window.pictureData(), pictureBytes(Qt::blue));
     EXPECT_EQ(window.windowTitle(), title);
-    EXPECT_EQ(answers.messages.size(), 2u);
+    EXPECT_EQ(answers.plain.size(), 2u);
     EXPECT_EQ(label("timeLabel")->text(), QStringLiteral("23:59"));
     EXPECT_FALSE(child("coverLabel")->isVisible());
 }
@@ -304,23 +302,23 @@ TEST_F(Composer, DropsFollowTheExtensionRule) {
             child("coverLabel")->setVisible(onCover);
             const QByteArray before = window.pictureData();
             window.setWindowTitle(QStringLiteral("Vellatrix"));
-            answers.messages.clear();
+            answers.plain.clear();
 
             drop(target, paths);
 
             if (c.accepted) {
-                EXPECT_TRUE(answers.messages.empty());
+                EXPECT_TRUE(answers.plain.empty());
                 EXPECT_EQ(window.pictureData(), bytes);
                 EXPECT_EQ(window.windowTitle(),
                           QStringLiteral("Vellatrix  文件名：(") + paths[0] + QStringLiteral(")"));
                 EXPECT_FALSE(child("coverLabel")->isVisible());
             } else {
-                ASSERT_EQ(answers.messages.size(), 1u);
-                EXPECT_EQ(answers.messages[0].text,
+                ASSERT_EQ(answers.plain.size(), 1u);
+                EXPECT_EQ(answers.plain[0].text,
                           QStringLiteral("目前只支持bmp、jpg、gif格式的图片!"));
-                EXPECT_EQ(answers.messages[0].title,
+                EXPECT_EQ(answers.plain[0].title,
                           onCover ? QStringLiteral("Tamberlo") : QString());
-                EXPECT_EQ(answers.messages[0].icon, PlainIcon::Information);
+                EXPECT_EQ(answers.plain[0].icon, PlainIcon::Information);
                 EXPECT_EQ(window.pictureData(), before);
                 EXPECT_EQ(window.windowTitle(), QStringLiteral("Vellatrix"));
                 EXPECT_EQ(child("coverLabel")->isVisible(), onCover);
@@ -346,7 +344,7 @@ TEST_F(Composer, DroppedUnreadableFileLeavesTheBoxBare) {
               QStringLiteral("Vellatrix  文件名：(") + path + QStringLiteral(")"));
     EXPECT_TRUE(window.pictureData().isEmpty());
     EXPECT_FALSE(child("coverLabel")->isVisible());
-    EXPECT_TRUE(answers.messages.empty());
+    EXPECT_TRUE(answers.plain.empty());
 }
 
 TEST_F(Composer, ModeMenuPopsUpBesideThePointerAndTheModeOutlivesANewPicture) {
@@ -437,13 +435,13 @@ TEST_F(Composer, TimeLabelPressShowsTheTimeIn26PointBold) {
 TEST_F(Composer, SaveAndCopyNeedAPicture) {
     click("saveButton");
     click("copyButton");
-    ASSERT_EQ(answers.messages.size(), 2u);
-    EXPECT_EQ(answers.messages[0].text, QStringLiteral("请添加图片后再保存!"));
-    EXPECT_EQ(answers.messages[0].title, QStringLiteral("Tamberlo"));
-    EXPECT_EQ(answers.messages[0].icon, PlainIcon::Error);
-    EXPECT_EQ(answers.messages[1].text, QStringLiteral("请添加图片后再复制!"));
-    EXPECT_EQ(answers.messages[1].title, QString());
-    EXPECT_EQ(answers.messages[1].icon, PlainIcon::Error);
+    ASSERT_EQ(answers.plain.size(), 2u);
+    EXPECT_EQ(answers.plain[0].text, QStringLiteral("请添加图片后再保存!"));
+    EXPECT_EQ(answers.plain[0].title, QStringLiteral("Tamberlo"));
+    EXPECT_EQ(answers.plain[0].icon, PlainIcon::Error);
+    EXPECT_EQ(answers.plain[1].text, QStringLiteral("请添加图片后再复制!"));
+    EXPECT_EQ(answers.plain[1].title, QString());
+    EXPECT_EQ(answers.plain[1].icon, PlainIcon::Error);
     EXPECT_TRUE(answers.saveFilters.isEmpty());
     EXPECT_EQ(label("statusLabel")->text(), kWelcome);
 }
@@ -453,7 +451,7 @@ TEST_F(Composer, SaveWritesTheDesignAreaAsBmpUnderTheJpgName) {
 
     click("saveButton"); // cancelled
     EXPECT_EQ(answers.saveFilters, QStringList{QStringLiteral("图片文件(*.jpg)|*.jpg")});
-    EXPECT_TRUE(answers.messages.empty());
+    EXPECT_TRUE(answers.plain.empty());
     EXPECT_EQ(label("statusLabel")->text(), kWelcome);
 
     writeFile(QStringLiteral("old.jpg"), "old content");
@@ -477,7 +475,7 @@ TEST_F(Composer, SaveWritesTheDesignAreaAsBmpUnderTheJpgName) {
         EXPECT_EQ(bytes.mid(at, 3), QByteArray("\x00\xc8\x00", 3)) << saved;
     }
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("news2.JPG"))));
-    EXPECT_TRUE(answers.messages.empty());
+    EXPECT_TRUE(answers.plain.empty());
     EXPECT_EQ(label("statusLabel")->text(), QStringLiteral("正在保存图片, 请稍后..."));
 }
 
@@ -485,10 +483,10 @@ TEST_F(Composer, FailedSaveSaysSoAndKeepsTheStatus) {
     drop("coverLabel", {writeFile(QStringLiteral("a.bmp"), pictureBytes(Qt::red))});
     answers.saveAnswers = {dir.filePath(QStringLiteral("no such folder/news"))};
     click("saveButton");
-    ASSERT_EQ(answers.messages.size(), 1u);
-    EXPECT_EQ(answers.messages[0].text, QStringLiteral("保存失败! 请检查权限!"));
-    EXPECT_EQ(answers.messages[0].title, QStringLiteral("Tamberlo"));
-    EXPECT_EQ(answers.messages[0].icon, PlainIcon::Error);
+    ASSERT_EQ(answers.plain.size(), 1u);
+    EXPECT_EQ(answers.plain[0].text, QStringLiteral("保存失败! 请检查权限!"));
+    EXPECT_EQ(answers.plain[0].title, QStringLiteral("Tamberlo"));
+    EXPECT_EQ(answers.plain[0].icon, PlainIcon::Error);
     EXPECT_EQ(label("statusLabel")->text(), kWelcome);
 }
 
@@ -496,7 +494,7 @@ TEST_F(Composer, CopyPutsTheDesignAreaOnTheClipboard) {
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     drop("coverLabel", {writeFile(QStringLiteral("a.bmp"), pictureBytes(QColor(0, 0, 200)))});
     click("copyButton");
-    EXPECT_TRUE(answers.messages.empty());
+    EXPECT_TRUE(answers.plain.empty());
     EXPECT_EQ(label("statusLabel")->text(), QStringLiteral("正在复制图片,请稍后......"));
     const QImage copied = QGuiApplication::clipboard()->image();
     ASSERT_EQ(copied.size(), QSize(616, 440));
@@ -508,8 +506,8 @@ TEST_F(Composer, ScreenshotButtonOnlyAnnounces) {
         click("screenshotButton");
         drop("coverLabel", {writeFile(QStringLiteral("a.bmp"), pictureBytes(Qt::red))});
     }
-    ASSERT_EQ(answers.messages.size(), 2u);
-    for (const auto& m : answers.messages) {
+    ASSERT_EQ(answers.plain.size(), 2u);
+    for (const auto& m : answers.plain) {
         EXPECT_EQ(m.text, QStringLiteral("本功能未开放!"));
         EXPECT_EQ(m.title, QStringLiteral("提示"));
         EXPECT_EQ(m.icon, PlainIcon::Information);
@@ -525,7 +523,7 @@ TEST_F(Composer, ExitButtonAndCloseBoxEndTheProgram) {
     window.show();
     window.close();
     EXPECT_EQ(closed.count(), 2);
-    EXPECT_TRUE(answers.messages.empty());
+    EXPECT_TRUE(answers.plain.empty());
 }
 
 class StartupCheck : public ::testing::Test {
@@ -536,27 +534,26 @@ protected:
         setDeploymentForTesting(d);
     }
     void TearDown() override { setDeploymentForTesting(builtInDeployment()); }
-    RecordingDialogs answers;
-    DialogsScope scope{&answers};
+    FakeDialogs answers;
 };
 
 TEST_F(StartupCheck, NoArgumentWarnsWrongTokenEndsQuietlyTokenShowsTheWindow) {
     const char* none[] = {"b12.exe", nullptr};
     EXPECT_EQ(checkStartup(1, none), std::optional<int>(0));
-    ASSERT_EQ(answers.messages.size(), 1u);
-    EXPECT_EQ(answers.messages[0].text, QStringLiteral("禁止手动运行该程序！"));
-    EXPECT_EQ(answers.messages[0].title, QStringLiteral("Vellatrix"));
-    EXPECT_EQ(answers.messages[0].icon, PlainIcon::Error);
+    ASSERT_EQ(answers.plain.size(), 1u);
+    EXPECT_EQ(answers.plain[0].text, QStringLiteral("禁止手动运行该程序！"));
+    EXPECT_EQ(answers.plain[0].title, QStringLiteral("Vellatrix"));
+    EXPECT_EQ(answers.plain[0].icon, PlainIcon::Error);
 
     for (const char* wrong : {"", "tok-\xe6\x96\xb0", "Tok-\xe6\x96\xb0 ", "Tok-"}) {
         const char* argv[] = {"b12.exe", wrong, nullptr};
         EXPECT_EQ(checkStartup(2, argv), std::optional<int>(0)) << wrong;
     }
-    EXPECT_EQ(answers.messages.size(), 1u);
+    EXPECT_EQ(answers.plain.size(), 1u);
 
     const char* right[] = {"b12.exe", "Tok-\xe6\x96\xb0", "extra", nullptr};
     EXPECT_EQ(checkStartup(3, right), std::nullopt);
-    EXPECT_EQ(answers.messages.size(), 1u);
+    EXPECT_EQ(answers.plain.size(), 1u);
 }
 
 } // namespace

@@ -45,7 +45,12 @@ public:
     std::optional<QString> inputText(QWidget*, const QString& prompt, const QString& title,
                                      const QString& current) override {
         inputs.push_back({prompt, title, current});
-        return take(inputAnswers, std::optional<QString>());
+        std::optional<QString> answer;
+        if (!inputAnswers.empty()) {
+            answer = inputAnswers.front();
+            inputAnswers.pop_front();
+        }
+        return answer;
     }
     QString openFileName(QWidget*, const QString& filter) override {
         openFilters << filter;

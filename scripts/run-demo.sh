@@ -68,7 +68,13 @@ echo "Demo server: $base (requests logged to $log)"
 
 cd "$rundir" # the skin and tab pictures are read from the current directory
 if [ -n "${DISPLAY:-}" ]; then
-  ./Norvask.exe
+  ./Norvask.exe || true
+  # "在线更新下载" ends the launcher and starts the updater, which still
+  # needs the server for its download: keep serving until it has ended.
+  for _ in $(seq 600); do
+    pgrep -f -- "$rundir/Update.exe" >/dev/null || break
+    sleep 0.5
+  done
 else
   shot="$src/out/demo-screenshot.png"
   mkdir -p "$(dirname "$shot")"

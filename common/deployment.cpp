@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QHash>
-
 #include <memory>
 #include <mutex>
 #include <vector>

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -61,8 +60,7 @@ bool deleteFile(const QString& path) {
 
 bool renameFile(const QString& from, const QString& to) {
     // rename(2) replaces an existing target atomically.
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) ==
-           0;
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 } // namespace tamberlo

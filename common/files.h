@@ -9,7 +9,8 @@ namespace tamberlo {
 QByteArray readWholeFile(const QString& path);
 
 // Replaces the file atomically (temporary file beside it, synced, renamed
-// over it); a replaced file keeps its permissions. Returns false and keeps any old file when the write fails.
+// over it); a replaced file keeps its permissions. Returns false and keeps any old file when the
+// write fails.
 bool writeWholeFile(const QString& path, const QByteArray& bytes);
 
 bool fileExists(const QString& path);

@@ -3,9 +3,7 @@
 #include "common/deployment.h"
 
 #include <QUrl>
-
 #include <curl/curl.h>
-
 #include <mutex>
 
 namespace tamberlo {

@@ -4,10 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <csignal>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 
 using namespace tamberlo;
@@ -95,15 +93,16 @@ TEST_F(IniFileTest, ValueIsCutAtTheLengthLimitWithoutSplittingACharacter) {
 }
 
 TEST_F(IniFileTest, WriteCreatesFileAndSection) {
-    ASSERT_TRUE(writeIniValue(path(), QStringLiteral("工具箱设置"), QStringLiteral("退出工具箱的同时"),
-                              QStringLiteral("2")));
+    ASSERT_TRUE(writeIniValue(path(), QStringLiteral("工具箱设置"),
+                              QStringLiteral("退出工具箱的同时"), QStringLiteral("2")));
     EXPECT_EQ(readRaw(), toGbk(QStringLiteral("[工具箱设置]\r\n退出工具箱的同时=2\r\n")));
     ASSERT_TRUE(writeIniValue(path(), QStringLiteral("更新"), QStringLiteral("自动启动"),
                               QStringLiteral("真")));
     EXPECT_EQ(readIniValue(path(), QStringLiteral("更新"), QStringLiteral("自动启动")),
               QStringLiteral("真"));
-    EXPECT_EQ(readIniValue(path(), QStringLiteral("工具箱设置"), QStringLiteral("退出工具箱的同时")),
-              QStringLiteral("2"));
+    EXPECT_EQ(
+        readIniValue(path(), QStringLiteral("工具箱设置"), QStringLiteral("退出工具箱的同时")),
+        QStringLiteral("2"));
 }
 
 TEST_F(IniFileTest, WriteKeepsEveryOtherLine) {
@@ -116,8 +115,8 @@ TEST_F(IniFileTest, WriteKeepsEveryOtherLine) {
     EXPECT_EQ(readRaw(), expected);
 
     // A new key lands at the end of its section, before the blank separator.
-    ASSERT_TRUE(writeIniValue(path(), QStringLiteral("版本"), QStringLiteral("新键"),
-                              QStringLiteral("1")));
+    ASSERT_TRUE(
+        writeIniValue(path(), QStringLiteral("版本"), QStringLiteral("新键"), QStringLiteral("1")));
     EXPECT_TRUE(readRaw().contains(toGbk(QStringLiteral("更新时间=今天\r\n新键=1\r\n\r\n[其他]"))));
     EXPECT_TRUE(readRaw().startsWith("; comment line\r\n"));
 }
@@ -153,7 +152,8 @@ TEST_F(IniFileTest, FailedWriteKeepsTheOldFile) {
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(wrote);
     EXPECT_EQ(readRaw(), kSample);
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"a.ini"}) << "no temporary left";
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"a.ini"})
+        << "no temporary left";
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-
 #include <gtest/gtest.h>
 
 using namespace tamberlo;

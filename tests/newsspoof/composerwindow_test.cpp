@@ -316,8 +316,7 @@ TEST_F(Composer, DropsFollowTheExtensionRule) {
                 ASSERT_EQ(answers.plain.size(), 1u);
                 EXPECT_EQ(answers.plain[0].text,
                           QStringLiteral("目前只支持bmp、jpg、gif格式的图片!"));
-                EXPECT_EQ(answers.plain[0].title,
-                          onCover ? QStringLiteral("Tamberlo") : QString());
+                EXPECT_EQ(answers.plain[0].title, onCover ? QStringLiteral("Tamberlo") : QString());
                 EXPECT_EQ(answers.plain[0].icon, PlainIcon::Information);
                 EXPECT_EQ(window.pictureData(), before);
                 EXPECT_EQ(window.windowTitle(), QStringLiteral("Vellatrix"));

@@ -4,10 +4,8 @@
 #include "support/testhttpserver.h"
 
 #include <QElapsedTimer>
-
-#include <gtest/gtest.h>
-
 #include <future>
+#include <gtest/gtest.h>
 
 using namespace tamberlo;
 using tamberlo::test::TestHttpServer;
@@ -34,17 +32,28 @@ TEST_F(HttpGetTest, AnswersOfTheServer) {
         const char* path;
         QByteArray expected;
     } cases[] = {
-        {"/ok", body},          {"/empty", QByteArray()},  {"/gone", QByteArray()},
-        {"/error", QByteArray()}, {"/teapot", QByteArray()}, {"/moved", body},
-        {"/loop", QByteArray()}, {"/to-file", QByteArray()}, {"/unknown", QByteArray()},
+        {"/ok", body},
+        {"/empty", QByteArray()},
+        {"/gone", QByteArray()},
+        {"/error", QByteArray()},
+        {"/teapot", QByteArray()},
+        {"/moved", body},
+        {"/loop", QByteArray()},
+        {"/to-file", QByteArray()},
+        {"/unknown", QByteArray()},
     };
     for (const auto& c : cases)
         EXPECT_EQ(httpGet(server_.url(c.path)), c.expected) << c.path;
 }
 
 TEST_F(HttpGetTest, OnlyWebSchemesAreFetched) {
-    const char* refused[] = {"file:///etc/hostname", "ftp://127.0.0.1/x", "gopher://127.0.0.1/",
-                             "", "127.0.0.1/ok", "javascript:alert(1)", "http://"};
+    const char* refused[] = {"file:///etc/hostname",
+                             "ftp://127.0.0.1/x",
+                             "gopher://127.0.0.1/",
+                             "",
+                             "127.0.0.1/ok",
+                             "javascript:alert(1)",
+                             "http://"};
     for (const char* address : refused)
         EXPECT_EQ(httpGet(QString::fromLatin1(address)), QByteArray()) << address;
     EXPECT_TRUE(server_.requestedPaths().empty());
@@ -96,9 +105,8 @@ TEST_F(HttpGetTest, SafeFromSeveralThreads) {
     server_.serve("/b", QByteArray(50000, 'b'));
     std::vector<std::future<QByteArray>> results;
     for (int i = 0; i < 8; ++i)
-        results.push_back(std::async(std::launch::async, [this, i] {
-            return httpGet(server_.url(i % 2 ? "/a" : "/b"));
-        }));
+        results.push_back(std::async(
+            std::launch::async, [this, i] { return httpGet(server_.url(i % 2 ? "/a" : "/b")); }));
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(results[i].get(), QByteArray(i % 2 ? 100000 : 50000, i % 2 ? 'a' : 'b'));
 }

@@ -3,7 +3,6 @@
 #include "skin/dialogs.h"
 
 #include <QStringList>
-
 #include <deque>
 #include <functional>
 #include <optional>

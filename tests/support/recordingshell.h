@@ -3,7 +3,6 @@
 #include "platform/shell.h"
 
 #include <QStringList>
-
 #include <mutex>
 #include <vector>
 

@@ -1,8 +1,7 @@
 #include "testhttpserver.h"
 
-#include <httplib.h>
-
 #include <chrono>
+#include <httplib.h>
 
 namespace tamberlo::test {
 
@@ -98,8 +97,7 @@ void TestHttpServer::stall(const std::string& path) {
     routes_[path] = r;
 }
 
-void TestHttpServer::stallAfter(const std::string& path, const QByteArray& body,
-                                size_t sendBytes) {
+void TestHttpServer::stallAfter(const std::string& path, const QByteArray& body, size_t sendBytes) {
     auto r = std::make_shared<Route>();
     r->kind = Route::Kind::StallAfter;
     r->body = body;
@@ -169,12 +167,11 @@ void TestHttpServer::dispatch(const httplib::Request& req, httplib::Response& re
             // A server that ignores Range: always the whole body with 200.
             auto body = std::make_shared<QByteArray>(route->body);
             const_cast<httplib::Request&>(req).ranges.clear();
-            res.set_content_provider(
-                size_t(body->size()), route->contentType,
-                [body](size_t offset, size_t length, httplib::DataSink& sink) {
-                    sink.write(body->constData() + offset, length);
-                    return true;
-                });
+            res.set_content_provider(size_t(body->size()), route->contentType,
+                                     [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                                         sink.write(body->constData() + offset, length);
+                                         return true;
+                                     });
         } else {
             // The server library slices ranges itself but keeps a status that is
             // already set: a sliced body must go out as 206.

@@ -88,10 +88,15 @@ private:
     QString log_;
 };
 
-QProcessEnvironment launcherEnvironment() {
+// Starts the run directory's Norvask.exe on the real X display, from the run
+// directory, with the fake opener first on PATH.
+void startLauncher(QProcess& launcher, const QString& runDir, const FakeOpener& opener) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the real X display
-    return env;
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    opener.apply(env);
+    launcher.setProcessEnvironment(env);
+    launcher.setWorkingDirectory(runDir);
+    launcher.start(QDir(runDir).filePath(QStringLiteral("Norvask.exe")), {});
 }
 
 TEST(LauncherProcess, UnreachableServerShowsTheBoxOpensTheChatAndEndsWithZero) {
@@ -112,12 +117,8 @@ TEST(LauncherProcess, UnreachableServerShowsTheBoxOpensTheChatAndEndsWithZero) {
         ASSERT_TRUE(writeWholeFile(run.filePath(QStringLiteral("gjxgx.ini")), old));
 
         FakeOpener opener;
-        QProcessEnvironment env = launcherEnvironment();
-        opener.apply(env);
         QProcess launcher;
-        launcher.setProcessEnvironment(env);
-        launcher.setWorkingDirectory(run.path());
-        launcher.start(run.filePath(QStringLiteral("Norvask.exe")), {});
+        startLauncher(launcher, run.path(), opener);
         ASSERT_TRUE(launcher.waitForStarted());
 
         QStringList boxes;
@@ -172,12 +173,8 @@ TEST(LauncherProcess, InstalledRunDirectoryShowsTheMainWindowWithTheAnnouncement
     ASSERT_TRUE(writeWholeFile(run.filePath(QStringLiteral("deployment.ini")), ini));
 
     FakeOpener opener;
-    QProcessEnvironment env = launcherEnvironment();
-    opener.apply(env);
     QProcess launcher;
-    launcher.setProcessEnvironment(env);
-    launcher.setWorkingDirectory(run.path());
-    launcher.start(run.filePath(QStringLiteral("Norvask.exe")), {});
+    startLauncher(launcher, run.path(), opener);
     ASSERT_TRUE(launcher.waitForStarted());
 
     QString window;

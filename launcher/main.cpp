@@ -2,18 +2,39 @@
 // the main window, or explains that the server cannot be reached and ends.
 
 #include "launcher/mainwindow/launcherapp.h"
+#include "launcher/mainwindow/mainwindow.h"
+#include "launcher/startup/startupfetches.h"
+#include "platform/curlapi.h"
+#include "skin/fontwarmup.h"
 
 #include <QApplication>
+#include <thread>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
+    using namespace tamberlo;
     // The browser engine's setuid sandbox cannot run as root.
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+
+    // Start-up work is spread over threads so that little of it waits in
+    // line before the first paint. While the application object connects to
+    // the display, a worker loads libcurl and the font configuration (neither
+    // touches Qt, which must not be used before that object exists).
+    std::jthread early([] {
+        loadCurl();
+        loadFontConfiguration();
+    });
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tamberlo"));
 
-    tamberlo::launcher::LauncherApp launcher;
+    // Then the server fetches and the picture decoding run on workers while
+    // this thread loads the fonts that the windows will use.
+    launcher::StartupFetches fetches;
+    launcher::MainWindow::preloadPictures();
+    warmUpFonts();
+
+    launcher::LauncherApp launcher(&fetches);
     launcher.start();
     if (launcher.ended())
         return 0;

@@ -1,9 +1,9 @@
 #include "platform/downloadmanager.h"
 
 #include "common/deployment.h"
+#include "platform/curlapi.h"
 #include "platform/downloadtask.h"
 
-#include <curl/curl.h>
 #include <mutex>
 
 namespace tamberlo {
@@ -21,9 +21,6 @@ TaskHolder::~TaskHolder() {
 }
 
 bool TaskHolder::add(const TaskSettings& settings) {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-
     std::lock_guard lock(mutex_);
     if (task_ && !task_->ended())
         return false;

@@ -1,12 +1,12 @@
 #include "platform/downloadtask.h"
 
+#include "platform/curlapi.h"
 #include "platform/downloadtransfer.h"
 
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
@@ -79,7 +79,7 @@ void DownloadTask::stopAndRelease() {
         std::lock_guard lock(stateMutex_);
         stop_.store(true, std::memory_order_release);
         for (void* multi : wakeables_)
-            curl_multi_wakeup(static_cast<CURLM*>(multi));
+            curlApi().multi_wakeup(static_cast<CURLM*>(multi));
     }
     stateCv_.notify_all();
 

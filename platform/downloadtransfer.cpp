@@ -1,11 +1,11 @@
 #include "platform/downloadtransfer.h"
 
+#include "platform/curlapi.h"
 #include "platform/downloadtask.h"
 
 #include <QStringList>
 #include <algorithm>
 #include <cstring>
-#include <curl/curl.h>
 
 namespace tamberlo {
 
@@ -71,32 +71,32 @@ DownloadTransfer::DownloadTransfer(DownloadTask& task, Kind kind, qint64 first, 
 bool DownloadTransfer::setUp(CURL* easy) {
     const TaskSettings& s = task_.settings();
     const QByteArray url = s.address.trimmed().toUtf8();
-    bool ok = curl_easy_setopt(easy, CURLOPT_URL, url.constData()) == CURLE_OK;
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,ftp");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https,ftp");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Tamberlo/4.0.5");
+    bool ok = curlApi().easy_setopt(easy, CURLOPT_URL, url.constData()) == CURLE_OK;
+    curlApi().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,ftp");
+    curlApi().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https,ftp");
+    curlApi().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curlApi().easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curlApi().easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
+    curlApi().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curlApi().easy_setopt(easy, CURLOPT_USERAGENT, "Tamberlo/4.0.5");
     if (s.connectTimeoutMs > 0)
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(s.connectTimeoutMs));
-    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, receiveBufferSize(s));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, bodyCallback);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, headerCallback);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, prereqCallback);
-    curl_easy_setopt(easy, CURLOPT_PREREQDATA, this);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, progressCallback);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &task_);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curlApi().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(s.connectTimeoutMs));
+    curlApi().easy_setopt(easy, CURLOPT_BUFFERSIZE, receiveBufferSize(s));
+    curlApi().easy_setopt(easy, CURLOPT_WRITEFUNCTION, bodyCallback);
+    curlApi().easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curlApi().easy_setopt(easy, CURLOPT_HEADERFUNCTION, headerCallback);
+    curlApi().easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    curlApi().easy_setopt(easy, CURLOPT_PREREQFUNCTION, prereqCallback);
+    curlApi().easy_setopt(easy, CURLOPT_PREREQDATA, this);
+    curlApi().easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, progressCallback);
+    curlApi().easy_setopt(easy, CURLOPT_XFERINFODATA, &task_);
+    curlApi().easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     if (isFtp(s.address)) {
         const QByteArray user = s.userName.toUtf8();
         const QByteArray password = s.password.toUtf8();
-        curl_easy_setopt(easy, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(easy, CURLOPT_PASSWORD, password.constData());
-        curl_easy_setopt(easy, CURLOPT_TRANSFERTEXT, ftpTextMode(s) ? 1L : 0L);
+        curlApi().easy_setopt(easy, CURLOPT_USERNAME, user.constData());
+        curlApi().easy_setopt(easy, CURLOPT_PASSWORD, password.constData());
+        curlApi().easy_setopt(easy, CURLOPT_TRANSFERTEXT, ftpTextMode(s) ? 1L : 0L);
     }
     QByteArray range;
     if (kind_ == Kind::Range)
@@ -104,24 +104,29 @@ bool DownloadTransfer::setUp(CURL* easy) {
     else if (kind_ == Kind::Probe)
         range = "0-0";
     if (!range.isEmpty())
-        curl_easy_setopt(easy, CURLOPT_RANGE, range.constData());
+        curlApi().easy_setopt(easy, CURLOPT_RANGE, range.constData());
     return ok;
 }
 
 DownloadTransfer::Outcome DownloadTransfer::run() {
     Outcome out;
-    easy_ = curl_easy_init();
-    CURLM* multi = curl_multi_init();
+    if (!loadCurl()) {
+        out.curlCode = CURLE_FAILED_INIT;
+        out.reason = QStringLiteral("libcurl cannot be loaded");
+        return out;
+    }
+    easy_ = curlApi().easy_init();
+    CURLM* multi = curlApi().multi_init();
     if (!easy_ || !multi || !setUp(easy_)) {
         if (easy_)
-            curl_easy_cleanup(easy_);
+            curlApi().easy_cleanup(easy_);
         if (multi)
-            curl_multi_cleanup(multi);
+            curlApi().multi_cleanup(multi);
         out.curlCode = CURLE_FAILED_INIT;
         out.reason = QStringLiteral("cannot set up the connection");
         return out;
     }
-    curl_multi_add_handle(multi, easy_);
+    curlApi().multi_add_handle(multi, easy_);
 
     const auto answerTimeout = std::chrono::milliseconds(task_.settings().answerTimeoutMs);
     const bool watchAnswer = task_.settings().answerTimeoutMs > 0;
@@ -131,12 +136,12 @@ DownloadTransfer::Outcome DownloadTransfer::run() {
     bool stopped = !task_.registerWakeable(multi);
     while (!stopped) {
         int running = 0;
-        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+        if (curlApi().multi_perform(multi, &running) != CURLM_OK) {
             result = CURLE_FAILED_INIT;
             break;
         }
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* msg = curlApi().multi_info_read(multi, &left)) {
             if (msg->msg == CURLMSG_DONE) {
                 result = msg->data.result;
                 finished = true;
@@ -160,16 +165,16 @@ DownloadTransfer::Outcome DownloadTransfer::run() {
                 std::chrono::ceil<std::chrono::milliseconds>(answerTimeout - idle).count();
             waitMs = int(std::min<long long>(waitMs, left));
         }
-        curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
+        curlApi().multi_poll(multi, nullptr, 0, waitMs, nullptr);
     }
     task_.unregisterWakeable(multi);
     // What arrived is kept, whatever ended the transfer.
     if (!flush() && failure_.isEmpty())
         failure_ = QStringLiteral("write error on the local file");
-    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &out.httpStatus);
-    curl_multi_remove_handle(multi, easy_);
-    curl_multi_cleanup(multi);
-    curl_easy_cleanup(easy_);
+    curlApi().easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &out.httpStatus);
+    curlApi().multi_remove_handle(multi, easy_);
+    curlApi().multi_cleanup(multi);
+    curlApi().easy_cleanup(easy_);
     easy_ = nullptr;
 
     if (isFtp(task_.settings().address))
@@ -197,7 +202,7 @@ DownloadTransfer::Outcome DownloadTransfer::run() {
         return out;
     }
     if (result != CURLE_OK) {
-        out.reason = QString::fromUtf8(curl_easy_strerror(result));
+        out.reason = QString::fromUtf8(curlApi().easy_strerror(result));
         if (out.httpStatus >= 400)
             out.reason += QStringLiteral(" (HTTP %1)").arg(out.httpStatus);
         return out;
@@ -238,10 +243,10 @@ size_t DownloadTransfer::onHeader(const char* data, size_t size) {
 // The first body bytes: checks the answer and sets the file up.
 bool DownloadTransfer::startBody() {
     long status = 0;
-    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+    curlApi().easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
     const bool http = !isFtp(task_.settings().address);
     curl_off_t length = -1;
-    curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    curlApi().easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
 
     // "bytes first-last/total"
     qint64 rangeFirst = -1;

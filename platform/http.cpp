@@ -1,18 +1,13 @@
 #include "http.h"
 
 #include "common/deployment.h"
+#include "platform/curlapi.h"
 
 #include <QUrl>
-#include <curl/curl.h>
 #include <mutex>
 
 namespace tamberlo {
 namespace {
-
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Sink {
     QByteArray data;
@@ -45,8 +40,9 @@ bool schemeAllowed(const QString& address, bool allowFtp) {
 QByteArray httpGet(const QString& address, const FetchLimits& limits) {
     if (!schemeAllowed(address, limits.allowFtp))
         return QByteArray();
-    initCurlOnce();
-    CURL* curl = curl_easy_init();
+    if (!loadCurl())
+        return QByteArray();
+    CURL* curl = curlApi().easy_init();
     if (!curl)
         return QByteArray();
 
@@ -54,22 +50,22 @@ QByteArray httpGet(const QString& address, const FetchLimits& limits) {
     const char* protocols = limits.allowFtp ? "http,https,ftp" : "http,https";
     Sink sink;
     sink.cap = limits.maxBytes;
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, protocols);
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, limits.maxRedirects);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L); // safe on any thread
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBytes));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Tamberlo/4.0.5");
+    curlApi().easy_setopt(curl, CURLOPT_URL, url.constData());
+    curlApi().easy_setopt(curl, CURLOPT_PROTOCOLS_STR, protocols);
+    curlApi().easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curlApi().easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curlApi().easy_setopt(curl, CURLOPT_MAXREDIRS, limits.maxRedirects);
+    curlApi().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
+    curlApi().easy_setopt(curl, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
+    curlApi().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L); // safe on any thread
+    curlApi().easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curlApi().easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBytes));
+    curlApi().easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+    curlApi().easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    curlApi().easy_setopt(curl, CURLOPT_USERAGENT, "Tamberlo/4.0.5");
 
-    const CURLcode rc = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
+    const CURLcode rc = curlApi().easy_perform(curl);
+    curlApi().easy_cleanup(curl);
     if (rc != CURLE_OK || sink.overflow)
         return QByteArray();
     return sink.data;

@@ -1,5 +1,7 @@
 #include "skin/painting.h"
 
+#include "skin/picturecache.h"
+
 #include <QFontInfo>
 #include <QPainter>
 #include <QRect>
@@ -13,12 +15,7 @@ QColor colour(quint32 argb) {
 }
 
 QImage decodePicture(const QByteArray& bytes) {
-    if (bytes.isEmpty())
-        return {};
-    QImage image = QImage::fromData(bytes);
-    if (image.isNull())
-        return {};
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return PictureCache::instance().picture(bytes);
 }
 
 QFont font(int pixelSize, bool bold, const QString& family) {

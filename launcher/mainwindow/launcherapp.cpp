@@ -2,6 +2,7 @@
 
 #include "common/colour.h"
 #include "launcher/mainwindow/mainwindow.h"
+#include "launcher/startup/startupfetches.h"
 #include "launcher/windows/newversionwindow.h"
 
 #include <QLoggingCategory>
@@ -12,11 +13,15 @@ namespace tamberlo::launcher {
 
 LauncherApp::LauncherApp() = default;
 
+LauncherApp::LauncherApp(StartupFetches* fetches) : fetches_(fetches) {
+}
+
 LauncherApp::~LauncherApp() = default;
 
 StartupResult LauncherApp::start() {
     qCInfo(lcStartup, "start-up sequence");
-    const StartupResult r = runStartupSequence(*this);
+    const StartupResult r =
+        fetches_ ? runStartupSequence(*this, fetches_->updateInfo()) : runStartupSequence(*this);
     if (r == StartupResult::ServerUnreachable)
         ended_ = true;
     return r;
@@ -46,7 +51,11 @@ void LauncherApp::showServerUnreachable() {
 
 void LauncherApp::createMainWindow() {
     qCInfo(lcStartup, "update information kept");
-    mainWindow_ = std::make_unique<MainWindow>();
+    if (fetches_)
+        mainWindow_ = std::make_unique<MainWindow>(
+            homePageData(fetches_->announcement(), fetches_->addressLookupPage()));
+    else
+        mainWindow_ = std::make_unique<MainWindow>();
     qCInfo(lcStartup, "main window built");
     mainWindow_->present();
 }

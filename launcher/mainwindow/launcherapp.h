@@ -8,12 +8,15 @@
 namespace tamberlo::launcher {
 
 class MainWindow;
+class StartupFetches;
 
 // The launcher's state for the whole run: created before the start-up
 // sequence, torn down (main window, side panel and all) when it goes.
 class LauncherApp : public StartupWindows {
 public:
     LauncherApp();
+    // Takes its server files from fetches already under way.
+    explicit LauncherApp(StartupFetches* fetches);
     ~LauncherApp() override;
 
     StartupResult start();
@@ -33,6 +36,7 @@ public:
 private:
     void endLauncher();
 
+    StartupFetches* fetches_ = nullptr;
     std::unique_ptr<MainWindow> mainWindow_;
     bool ended_ = false;
 };

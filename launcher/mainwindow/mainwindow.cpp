@@ -12,6 +12,7 @@
 #include "launcher/windows/sidewebpanel.h"
 #include "skin/dialogs.h"
 #include "skin/navigationtab.h"
+#include "skin/picturecache.h"
 #include "skin/skingroupbox.h"
 #include "skin/skinhyperlink.h"
 #include "skin/skinlabel.h"
@@ -44,9 +45,28 @@ SkinLabel* whiteLabel(const QString& text, QWidget* parent, QRect geometry) {
     return label;
 }
 
+QString tabFacePath() {
+    return currentDirPath(u"UI\\Navigation\\toolbar_hover.png");
+}
+
+QString tabIconPath(int i) {
+    static const char kLetters[] = "abcdef";
+    return currentDirPath(QStringLiteral("UI\\Navigation\\%1.png").arg(QChar(kLetters[i - 1])));
+}
+
 } // namespace
 
-MainWindow::MainWindow() {
+void MainWindow::preloadPictures() {
+    QList<QByteArray> pictures{loadStartSkin().picture, readWholeFile(tabFacePath())};
+    for (int i = 1; i <= TabCount; ++i)
+        pictures << readWholeFile(tabIconPath(i));
+    skinpaint::PictureCache::instance().decodeInBackground(pictures);
+}
+
+MainWindow::MainWindow() : MainWindow(loadHomePageData()) {
+}
+
+MainWindow::MainWindow(const HomePageData& home) {
     setWindowTitle(QStringLiteral("Tamberlo"));
     setWindowIcon(QIcon(QStringLiteral(":/launcher/icon.png")));
     resize(Width, Height);
@@ -68,7 +88,7 @@ MainWindow::MainWindow() {
 
     // 4. Navigation bar and pages; 5. the home page with its server fetches.
     buildNavigation();
-    buildHomePage();
+    buildHomePage(home);
 
     // 7. Tips of the title-bar buttons (the menu button has none).
     setTitleButtonTip(titleflag::Close, QStringLiteral("关闭"));
@@ -99,15 +119,13 @@ void MainWindow::buildTitleBar() {
 }
 
 void MainWindow::buildNavigation() {
-    static const char kLetters[] = "abcdef";
-    const QByteArray faces = readWholeFile(currentDirPath(u"UI\\Navigation\\toolbar_hover.png"));
+    const QByteArray faces = readWholeFile(tabFacePath());
     for (int i = 1; i <= TabCount; ++i) {
         auto* t = new NavigationTab(QString::fromUtf16(kTabCaptions[i - 1]), this);
         t->setGeometry((i - 1) * 80 + 10, 30, 80, 75);
         t->setCaptionColour(kWhite);
         t->setBold(true);
-        t->setIcon(readWholeFile(
-            currentDirPath(QStringLiteral("UI\\Navigation\\%1.png").arg(QChar(kLetters[i - 1])))));
+        t->setIcon(readWholeFile(tabIconPath(i)));
         t->setFacePicture(faces);
         tabs_[i - 1] = t;
         if (i <= PageCount) {
@@ -124,12 +142,10 @@ void MainWindow::buildNavigation() {
         t->raise();
 }
 
-void MainWindow::buildHomePage() {
+void MainWindow::buildHomePage(const HomePageData& data) {
     SkinGroupBox* home = pages_[0];
     const QPoint origin(0, kPageTop); // element positions below are window positions
     auto at = [&](int x, int y, int w, int h) { return QRect(QPoint(x, y) - origin, QSize(w, h)); };
-
-    const HomePageData data = loadHomePageData();
 
     announcement_ = new SkinTextBox(home);
     announcement_->setGeometry(at(433, 110, 207, 184));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "launcher/startup/homepagedata.h"
 #include "skin/skinwindow.h"
 
 #include <array>
@@ -19,8 +20,8 @@ class SideWebPanel;
 
 // The launcher's main window "Tamberlo": title bar with the feedback link,
 // six navigation tabs over five pages, the home page and the side web panel.
-// The constructor builds everything and performs the home page's server
-// fetches; present() shows it.
+// The constructor builds everything (performing the home page's server
+// fetches unless they were made already); present() shows it.
 class MainWindow : public SkinWindow {
     Q_OBJECT
 public:
@@ -31,7 +32,12 @@ public:
     static constexpr int AboutTab = 6;
 
     MainWindow();
+    explicit MainWindow(const HomePageData& home);
     ~MainWindow() override;
+
+    // Starts decoding the window's pictures in the background so that the
+    // constructor finds them ready. Needs no application object.
+    static void preloadPictures();
 
     // Shows the window with the reveal effect, then the skin hint balloon
     // when the first-run marker asks for it and no other version is out.
@@ -77,7 +83,7 @@ protected:
 private:
     void buildTitleBar();
     void buildNavigation();
-    void buildHomePage();
+    void buildHomePage(const HomePageData& data);
     void dispatchClick(SkinElement* element, ElementKind kind);
 
     std::array<NavigationTab*, TabCount> tabs_{};

@@ -24,15 +24,20 @@ QString addressLine(const QByteArray& lookupPage) {
     return you + textBetween(serverText(lookupPage), you, QStringLiteral("</div>"));
 }
 
-HomePageData loadHomePageData() {
+HomePageData homePageData(const QByteArray& announcement, const QByteArray& lookupPage) {
     HomePageData d;
-    d.announcement = serverText(fetchServerFile(serverfiles::kAnnouncement));
-    d.addressLine = addressLine(httpGet(deployment().addressLookupPage));
+    d.announcement = serverText(announcement);
+    d.addressLine = addressLine(lookupPage);
     d.serverVersion =
         readIniValue(updateInfoPath(), updateinfo::kVersionSection, updateinfo::kNewestVersion);
     d.releaseTime =
         readIniValue(updateInfoPath(), updateinfo::kVersionSection, updateinfo::kReleaseTime);
     return d;
+}
+
+HomePageData loadHomePageData() {
+    const QByteArray announcement = fetchServerFile(serverfiles::kAnnouncement);
+    return homePageData(announcement, httpGet(deployment().addressLookupPage));
 }
 
 QString feedbackAddress() {

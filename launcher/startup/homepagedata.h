@@ -17,8 +17,12 @@ struct HomePageData {
     QString releaseTime;   // "更新时间", empty when missing
 };
 
+// The home page from the fetched announcement and address-lookup page, and
+// the version keys of gjxgx.ini.
+HomePageData homePageData(const QByteArray& announcement, const QByteArray& lookupPage);
+
 // Fetches the announcement, then the address-lookup page (in that order,
-// blocking), and reads the version keys of gjxgx.ini.
+// blocking), and makes the home page from them.
 HomePageData loadHomePageData();
 
 // Feedback address of the title bar ("反馈地址"), empty when missing.

@@ -18,7 +18,10 @@ QString serverUnreachableText() {
 }
 
 StartupResult runStartupSequence(StartupWindows& windows) {
-    const QByteArray updateInfo = fetchServerFile(serverfiles::kUpdateInfo);
+    return runStartupSequence(windows, fetchServerFile(serverfiles::kUpdateInfo));
+}
+
+StartupResult runStartupSequence(StartupWindows& windows, const QByteArray& updateInfo) {
     if (updateInfo.isEmpty()) {
         windows.showServerUnreachable();
         openChat(deployment().supportContact1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace tamberlo::launcher {
@@ -27,6 +28,8 @@ enum class StartupResult {
 // another version is announced. With nothing fetched, shows the error box,
 // opens a chat with support contact 1 and leaves gjxgx.ini as it was.
 StartupResult runStartupSequence(StartupWindows& windows);
+// The same with the update information already fetched (empty: failed).
+StartupResult runStartupSequence(StartupWindows& windows, const QByteArray& updateInfo);
 
 // Text of the error box of an unreachable server.
 QString serverUnreachableText();

@@ -6,6 +6,7 @@
 #include "common/files.h"
 #include "common/gbk.h"
 #include "launcher/startup/homepagedata.h"
+#include "launcher/startup/startupfetches.h"
 #include "launcher/startup/startupsequence.h"
 #include "launcher/startup/versioncheck.h"
 #include "support/recordingshell.h"
@@ -31,12 +32,13 @@ public:
     void showServerUnreachable() override { calls.push_back("box"); }
     void createMainWindow() override {
         calls.push_back("main");
-        home = loadHomePageData();
+        home = loadHome ? loadHome() : loadHomePageData();
     }
     void openNewVersionWindow() override { calls.push_back("newversion"); }
 
     std::vector<std::string> calls;
     HomePageData home;
+    std::function<HomePageData()> loadHome; // default: fetch on demand
 };
 
 QByteArray gbkIni(const QString& text) {
@@ -181,6 +183,62 @@ TEST_F(StartupTest, UnreachableOrEmptyServerShowsTheBoxThenTheChatAndKeepsTheOld
                   QStringList{QStringLiteral("tencent://message/?uin=") +
                               deployment().supportContact1 + QStringLiteral("&Site=QQ&Menu=yes")});
         EXPECT_EQ(keptCopy(), old);
+    }
+}
+
+// The launcher starts its fetches before it needs them; the server must see
+// exactly what it sees when each file is fetched on demand.
+TEST_F(StartupTest, FetchesMadeAheadAskTheSameOfTheServer) {
+    const QByteArray info = gbkIni(QStringLiteral("[版本]\n服务器最新版本=v4.1.0\n"));
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        StartupResult result;
+        std::vector<std::string> calls;
+        std::vector<std::string> requests;
+    };
+    const Case cases[] = {
+        {"server answers",
+         [&] { server.serve("/kestrin/kestringx.txt", info); },
+         StartupResult::MainWindowShown,
+         {"main", "newversion"},
+         {"/kestrin/kestringx.txt", "/kestrin/kestringg.txt", "/ip/"}},
+        {"update information missing",
+         [&] { server.serveStatus("/kestrin/kestringx.txt", 404); },
+         StartupResult::ServerUnreachable,
+         {"box"},
+         {"/kestrin/kestringx.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        for (bool ahead : {false, true}) {
+            SCOPED_TRACE(ahead ? "fetched ahead" : "fetched on demand");
+            server.clearRequests();
+            QFile::remove(run.file(QStringLiteral("gjxgx.ini")));
+            FakeWindows w;
+            StartupResult r;
+            if (ahead) {
+                StartupFetches fetches;
+                w.loadHome = [&] {
+                    return homePageData(fetches.announcement(), fetches.addressLookupPage());
+                };
+                r = runStartupSequence(w, fetches.updateInfo());
+            } else {
+                r = runStartupSequence(w);
+            }
+            EXPECT_EQ(r, c.result);
+            EXPECT_EQ(w.calls, c.calls);
+            EXPECT_EQ(server.requestedPaths(), c.requests);
+            if (r == StartupResult::MainWindowShown) {
+                EXPECT_EQ(keptCopy(), info);
+                EXPECT_EQ(w.home.announcement, QStringLiteral("今日公告"));
+                EXPECT_EQ(w.home.addressLine, QStringLiteral("您的IP是：[10.0.0.8] 来自：杭州"));
+                EXPECT_EQ(w.home.serverVersion, QStringLiteral("v4.1.0"));
+            } else {
+                EXPECT_FALSE(QFile::exists(run.file(QStringLiteral("gjxgx.ini"))));
+            }
+        }
     }
 }
 

@@ -1,0 +1,151 @@
+#include "skin/picturecache.h"
+
+#include <QHash>
+#include <future>
+#include <list>
+#include <mutex>
+
+namespace tamberlo::skinpaint {
+
+namespace {
+
+QImage decode(const QByteArray& bytes) {
+    if (bytes.isEmpty())
+        return {};
+    QImage image = QImage::fromData(bytes);
+    if (image.isNull())
+        return {};
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace
+
+struct PictureCache::State {
+    struct Entry {
+        std::shared_future<QImage> image;
+        qsizetype cost = 0; // known once decoded
+        std::list<QByteArray>::iterator age;
+    };
+    std::mutex mutex;
+    QHash<QByteArray, Entry> entries;
+    std::list<QByteArray> ages; // most recently used first
+    std::vector<std::future<void>> workers;
+    qsizetype used = 0;
+    qsizetype budget = 0;
+
+    // Under the lock: counts a finished picture and drops the oldest ones
+    // over budget (never the one just used).
+    void account(const QByteArray& bytes, const QImage& image) {
+        auto it = entries.find(bytes);
+        if (it == entries.end() || it->cost)
+            return;
+        it->cost = std::max<qsizetype>(1, image.sizeInBytes());
+        used += it->cost;
+        // Oldest first; pictures still being decoded are counted when done.
+        for (auto age = std::prev(ages.end()); used > budget && age != ages.begin();) {
+            auto victim = entries.find(*age);
+            auto older = std::prev(age);
+            if (victim->cost) {
+                used -= victim->cost;
+                entries.erase(victim);
+                ages.erase(age);
+            }
+            age = older;
+        }
+    }
+
+    void touch(Entry& e) { ages.splice(ages.begin(), ages, e.age); }
+
+    Entry& add(const QByteArray& bytes, std::shared_future<QImage> image) {
+        ages.push_front(bytes);
+        Entry& e = entries[bytes];
+        e.image = std::move(image);
+        e.age = ages.begin();
+        return e;
+    }
+};
+
+PictureCache& PictureCache::instance() {
+    static PictureCache cache;
+    return cache;
+}
+
+PictureCache::PictureCache(qsizetype budgetBytes) : state_(new State) {
+    state_->budget = budgetBytes;
+}
+
+bool PictureCache::holds(const QByteArray& bytes) const {
+    std::lock_guard lock(state_->mutex);
+    return state_->entries.contains(bytes);
+}
+
+qsizetype PictureCache::decodedBytes() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->used;
+}
+
+PictureCache::~PictureCache() {
+    for (auto& worker : state_->workers)
+        worker.wait();
+    delete state_;
+}
+
+QImage PictureCache::picture(const QByteArray& bytes) {
+    if (bytes.isEmpty())
+        return {};
+    std::shared_future<QImage> image;
+    {
+        std::lock_guard lock(state_->mutex);
+        auto it = state_->entries.find(bytes);
+        if (it != state_->entries.end()) {
+            state_->touch(*it);
+            image = it->image;
+        }
+    }
+    if (image.valid()) {
+        const QImage result = image.get();
+        std::lock_guard lock(state_->mutex);
+        state_->account(bytes, result);
+        return result;
+    }
+    const QImage result = decode(bytes);
+    std::promise<QImage> done;
+    done.set_value(result);
+    std::lock_guard lock(state_->mutex);
+    if (!state_->entries.contains(bytes)) {
+        state_->add(bytes, done.get_future().share());
+        state_->account(bytes, result);
+    }
+    return result;
+}
+
+void PictureCache::decodeInBackground(const QList<QByteArray>& pictures) {
+    struct Job {
+        QByteArray bytes;
+        std::promise<QImage> image;
+    };
+    auto jobs = std::make_shared<std::vector<Job>>();
+    std::lock_guard lock(state_->mutex);
+    for (const QByteArray& bytes : pictures) {
+        if (bytes.isEmpty() || state_->entries.contains(bytes))
+            continue;
+        Job& job = jobs->emplace_back(Job{bytes, {}});
+        state_->add(bytes, job.image.get_future().share());
+    }
+    if (jobs->empty())
+        return;
+    std::erase_if(state_->workers, [](const std::future<void>& w) {
+        return w.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    // The destructor waits for the worker, so the state outlives it.
+    state_->workers.push_back(std::async(std::launch::async, [jobs, state = state_] {
+        for (Job& job : *jobs) {
+            const QImage image = decode(job.bytes);
+            job.image.set_value(image);
+            std::lock_guard lock(state->mutex);
+            state->account(job.bytes, image);
+        }
+    }));
+}
+
+} // namespace tamberlo::skinpaint

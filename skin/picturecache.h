@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+
+namespace tamberlo::skinpaint {
+
+// Decoded pictures by their file contents. Windows hand the kit encoded
+// bytes, often the same ones many times (the tab face for every tab, the
+// owner's skin for every message box); each distinct picture is decoded
+// once. Pictures that a window will need can be decoded in the background
+// while other start-up work runs. Safe to use from any thread.
+class PictureCache {
+public:
+    static PictureCache& instance();
+
+    // The decoded picture (ARGB32 premultiplied), or a null image when the
+    // bytes are empty or not a picture. Waits when the same bytes are being
+    // decoded in the background.
+    QImage picture(const QByteArray& bytes);
+
+    // Starts decoding the pictures one after the other on a worker thread;
+    // picture() of the same bytes then takes the result.
+    void decodeInBackground(const QList<QByteArray>& pictures);
+
+    // Least recently used pictures are dropped beyond this many bytes of
+    // decoded pixels.
+    static constexpr qsizetype kBudgetBytes = 48 * 1024 * 1024;
+
+    explicit PictureCache(qsizetype budgetBytes = kBudgetBytes);
+    ~PictureCache(); // waits for background decoding
+    PictureCache(const PictureCache&) = delete;
+    PictureCache& operator=(const PictureCache&) = delete;
+
+    // Whether a decoded (or decoding) picture of these bytes is kept, and the
+    // decoded size of all kept pictures.
+    bool holds(const QByteArray& bytes) const;
+    qsizetype decodedBytes() const;
+
+private:
+    struct State;
+    State* state_;
+};
+
+} // namespace tamberlo::skinpaint

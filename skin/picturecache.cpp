@@ -74,6 +74,16 @@ PictureCache::PictureCache(qsizetype budgetBytes) : state_(new State) {
     state_->budget = budgetBytes;
 }
 
+void PictureCache::waitForBackgroundWork() {
+    std::vector<std::future<void>> workers;
+    {
+        std::lock_guard lock(state_->mutex);
+        workers.swap(state_->workers);
+    }
+    for (auto& worker : workers)
+        worker.wait();
+}
+
 bool PictureCache::holds(const QByteArray& bytes) const {
     std::lock_guard lock(state_->mutex);
     return state_->entries.contains(bytes);
@@ -85,8 +95,7 @@ qsizetype PictureCache::decodedBytes() const {
 }
 
 PictureCache::~PictureCache() {
-    for (auto& worker : state_->workers)
-        worker.wait();
+    waitForBackgroundWork();
     delete state_;
 }
 

@@ -33,6 +33,11 @@ public:
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
 
+    // Waits until no picture is being decoded in the background. Decoding
+    // uses Qt's image plugins, so a program ends it before its application
+    // object goes.
+    void waitForBackgroundWork();
+
     // Whether a decoded (or decoding) picture of these bytes is kept, and the
     // decoded size of all kept pictures.
     bool holds(const QByteArray& bytes) const;

@@ -4,6 +4,7 @@
 #include "launcher/mainwindow/mainwindow.h"
 #include "launcher/startup/startupfetches.h"
 #include "launcher/windows/newversionwindow.h"
+#include "skin/picturecache.h"
 
 #include <QLoggingCategory>
 
@@ -16,7 +17,11 @@ LauncherApp::LauncherApp() = default;
 LauncherApp::LauncherApp(StartupFetches* fetches) : fetches_(fetches) {
 }
 
-LauncherApp::~LauncherApp() = default;
+LauncherApp::~LauncherApp() {
+    // When the launcher ends early, the main window's pictures may still be
+    // decoding; that uses Qt, so it must finish before the application object.
+    skinpaint::PictureCache::instance().waitForBackgroundWork();
+}
 
 StartupResult LauncherApp::start() {
     qCInfo(lcStartup, "start-up sequence");

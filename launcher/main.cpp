@@ -20,10 +20,12 @@ int main(int argc, char** argv) {
     // Start-up work is spread over threads so that little of it waits in
     // line before the first paint. While the application object connects to
     // the display, a worker loads libcurl and the font configuration (neither
-    // touches Qt, which must not be used before that object exists).
+    // touches Qt, which must not be used before that object exists). The
+    // font configuration goes first: the display connection loads its
+    // plugins early, and libcurl's libraries would hold the loader's lock.
     std::jthread early([] {
-        loadCurl();
         loadFontConfiguration();
+        loadCurl();
     });
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tamberlo"));

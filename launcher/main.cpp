@@ -8,6 +8,7 @@
 #include "skin/fontwarmup.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <thread>
 #include <unistd.h>
 
@@ -30,8 +31,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tamberlo"));
 
-    // Then the server fetches and the picture decoding run on workers while
-    // this thread loads the fonts that the windows will use.
+    // Then the session bus connection, the server fetches and the picture
+    // decoding run on workers while this thread loads the fonts that the
+    // windows will use. (The accessibility bridge connects to the session bus
+    // when the first widget changes and waits for the connection, or with no
+    // bus for the failed attempt to start one; made ahead, it is found made.)
+    std::jthread sessionBus([] { QDBusConnection::sessionBus(); });
     launcher::StartupFetches fetches;
     launcher::MainWindow::preloadPictures();
     warmUpFonts();

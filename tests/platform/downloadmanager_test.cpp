@@ -1,9 +1,12 @@
 #include "common/deployment.h"
 #include "platform/downloadmanager.h"
+#include "platform/http.h"
 #include "support/testhttpserver.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <arpa/inet.h>
 #include <chrono>
@@ -454,6 +457,42 @@ TEST_F(DownloadManagerTest, UnwritableLocalFileFails) {
     EXPECT_EQ(log.codes(),
               (std::vector<int>{tamberlo::kEventThreadStarted, tamberlo::kEventThreadFailed,
                                 tamberlo::kEventTaskEnded}));
+}
+
+// libcurl is loaded at run time; where it cannot be (here: a stand-in named
+// libcurl.so.4 that exports nothing comes first on the library path), every
+// transfer must fail plainly rather than crash or hang. The checks run in a
+// child process of this test binary, since a process loads libcurl once.
+TEST_F(DownloadManagerTest, WithoutLibcurlEveryTransferFails) {
+    server.serve("/f", patternBytes(10'000));
+    if (qEnvironmentVariableIsSet("TAMBERLO_NO_CURL_CHILD")) {
+        EXPECT_TRUE(tamberlo::httpGet(server.url("/f")).isEmpty());
+        ASSERT_TRUE(holder.add(settingsFor(server.url("/f"))));
+        ASSERT_TRUE(log.waitForEnd());
+        const std::vector<Event> events = log.events();
+        ASSERT_EQ(log.codes(),
+                  (std::vector<int>{tamberlo::kEventThreadStarted, tamberlo::kEventThreadFailed,
+                                    tamberlo::kEventTaskEnded}));
+        EXPECT_EQ(events[1].v2, 2); // CURLE_FAILED_INIT
+        EXPECT_EQ(events[2].v1, 0); // not complete
+        EXPECT_NE(log.messages().find("libcurl cannot be loaded"), std::string::npos);
+        EXPECT_FALSE(QFile::exists(local("file.tmp")));
+        return;
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TAMBERLO_NO_CURL_CHILD"), QStringLiteral("1"));
+    env.insert(QStringLiteral("LD_LIBRARY_PATH"), QStringLiteral(TAMBERLO_FAKE_LIBCURL_DIR));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_filter=DownloadManagerTest.WithoutLibcurlEveryTransferFails")});
+    ASSERT_TRUE(child.waitForFinished(60'000));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 
 // ---- the holder ----

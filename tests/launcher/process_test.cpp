@@ -142,6 +142,10 @@ TEST(LauncherProcess, UnreachableServerShowsTheBoxOpensTheChatAndEndsWithZero) {
         EXPECT_EQ(opener.opened(),
                   QStringList{QStringLiteral("tencent://message/?uin=123454321&Site=QQ&Menu=yes")});
         EXPECT_EQ(readWholeFile(run.filePath(QStringLiteral("gjxgx.ini"))), old);
+        // Nothing else is asked of a server that gave no update information.
+        if (emptyBody) {
+            EXPECT_EQ(server.requestedPaths(), std::vector<std::string>{"/kestrin/kestringx.txt"});
+        }
     }
 }
 

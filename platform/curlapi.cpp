@@ -17,23 +17,24 @@ const CurlApi* load() {
     if (!library)
         return nullptr;
     static CurlApi api;
-    const bool complete = resolve(library, "curl_global_init", api.global_init) &&
-                          resolve(library, "curl_easy_init", api.easy_init) &&
-                          resolve(library, "curl_easy_setopt", api.easy_setopt) &&
-                          resolve(library, "curl_easy_perform", api.easy_perform) &&
-                          resolve(library, "curl_easy_getinfo", api.easy_getinfo) &&
-                          resolve(library, "curl_easy_cleanup", api.easy_cleanup) &&
-                          resolve(library, "curl_easy_strerror", api.easy_strerror) &&
-                          resolve(library, "curl_multi_init", api.multi_init) &&
-                          resolve(library, "curl_multi_add_handle", api.multi_add_handle) &&
-                          resolve(library, "curl_multi_remove_handle", api.multi_remove_handle) &&
-                          resolve(library, "curl_multi_perform", api.multi_perform) &&
-                          resolve(library, "curl_multi_poll", api.multi_poll) &&
-                          resolve(library, "curl_multi_wakeup", api.multi_wakeup) &&
-                          resolve(library, "curl_multi_info_read", api.multi_info_read) &&
-                          resolve(library, "curl_multi_cleanup", api.multi_cleanup);
-    // The library stays loaded for the life of the process.
-    if (!complete || api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+    // Each member is named after its function without the "curl_" prefix.
+#define TAMBERLO_RESOLVE(member) resolve(library, "curl_" #member, api.member)
+    const bool complete = TAMBERLO_RESOLVE(global_init) && TAMBERLO_RESOLVE(easy_init) &&
+                          TAMBERLO_RESOLVE(easy_setopt) && TAMBERLO_RESOLVE(easy_perform) &&
+                          TAMBERLO_RESOLVE(easy_getinfo) && TAMBERLO_RESOLVE(easy_cleanup) &&
+                          TAMBERLO_RESOLVE(easy_strerror) && TAMBERLO_RESOLVE(multi_init) &&
+                          TAMBERLO_RESOLVE(multi_add_handle) &&
+                          TAMBERLO_RESOLVE(multi_remove_handle) &&
+                          TAMBERLO_RESOLVE(multi_perform) && TAMBERLO_RESOLVE(multi_poll) &&
+                          TAMBERLO_RESOLVE(multi_wakeup) && TAMBERLO_RESOLVE(multi_info_read) &&
+                          TAMBERLO_RESOLVE(multi_cleanup);
+#undef TAMBERLO_RESOLVE
+    if (!complete) {
+        dlclose(library); // not libcurl after all
+        return nullptr;
+    }
+    // Once initialised, the library stays loaded for the life of the process.
+    if (api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
         return nullptr;
     return &api;
 }

@@ -70,7 +70,7 @@ PictureCache& PictureCache::instance() {
     return cache;
 }
 
-PictureCache::PictureCache(qsizetype budgetBytes) : state_(new State) {
+PictureCache::PictureCache(qsizetype budgetBytes) : state_(std::make_unique<State>()) {
     state_->budget = budgetBytes;
 }
 
@@ -96,7 +96,6 @@ qsizetype PictureCache::decodedBytes() const {
 
 PictureCache::~PictureCache() {
     waitForBackgroundWork();
-    delete state_;
 }
 
 QImage PictureCache::picture(const QByteArray& bytes) {
@@ -147,7 +146,7 @@ void PictureCache::decodeInBackground(const QList<QByteArray>& pictures) {
         return w.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
     // The destructor waits for the worker, so the state outlives it.
-    state_->workers.push_back(std::async(std::launch::async, [jobs, state = state_] {
+    state_->workers.push_back(std::async(std::launch::async, [jobs, state = state_.get()] {
         for (Job& job : *jobs) {
             const QImage image = decode(job.bytes);
             job.image.set_value(image);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <memory>
 
 namespace tamberlo::skinpaint {
 
@@ -45,7 +46,7 @@ public:
 
 private:
     struct State;
-    State* state_;
+    std::unique_ptr<State> state_;
 };
 
 } // namespace tamberlo::skinpaint

@@ -7,8 +7,8 @@
 namespace tamberlo::launcher {
 
 // The launcher's start-up fetches, begun on a worker thread as soon as the
-// process starts so that the network round trips overlap with building the
-// application object and the main window. The requests and their order are
+// application object exists so that the network round trips overlap with
+// loading the fonts and building the main window. The requests and their order are
 // those of fetching each file when it is needed: the update information,
 // then, only when that arrived, the announcement and the address-lookup page.
 class StartupFetches {

@@ -9,6 +9,7 @@
 #include "launcher/startup/startskin.h"
 #include "launcher/startup/versioncheck.h"
 #include "launcher/windows/aboutwindow.h"
+#include "launcher/windows/appearancewindow.h"
 #include "launcher/windows/sidewebpanel.h"
 #include "skin/dialogs.h"
 #include "skin/navigationtab.h"
@@ -77,6 +78,10 @@ MainWindow::MainWindow(const HomePageData& home) {
     setSkin(skin.picture, skin.colour);
     setStyleFlags(kStyleFlags);
     connect(this, &SkinWindow::elementClicked, this, &MainWindow::dispatchClick);
+    connect(this, &SkinWindow::titleButtonClicked, this, [this](int number) {
+        if (number == titleflag::Appearance)
+            openAppearanceWindow(this);
+    });
 
     // 2. Feedback link and title label.
     buildTitleBar();

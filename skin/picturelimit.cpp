@@ -1,7 +1,6 @@
 #include "skin/picturelimit.h"
 
 #include <QBuffer>
-#include <QImage>
 #include <QImageReader>
 
 namespace tamberlo::skinpaint {
@@ -17,11 +16,8 @@ bool exceedsDecodeLimit(const QByteArray& bytes) {
     const QSize size = reader.size();
     if (!size.isValid())
         return false;
-    int bits = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
-    if (bits <= 0)
-        bits = 32;
-    const qint64 lineBytes = (qint64(size.width()) * bits + 31) / 32 * 4;
-    return lineBytes * size.height() > qint64(limitMb) * 1024 * 1024;
+    // The decoder counts four bytes a pixel whatever the picture's format.
+    return qint64(size.width()) * size.height() * 4 > qint64(limitMb) * 1024 * 1024;
 }
 
 } // namespace tamberlo::skinpaint

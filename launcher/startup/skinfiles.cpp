@@ -7,11 +7,12 @@ namespace tamberlo::launcher::skinfiles {
 
 namespace {
 
-const char16_t* const kNames[kSkinCount] = {u"默认", u"蓝色灿烂", u"沙滩里的沙", u"菊花",
-                                             u"圣诞节", u"冰",       u"白纸",       u"彩光"};
+const char16_t* const kNames[kSkinCount] = {u"默认",   u"蓝色灿烂", u"沙滩里的沙", u"菊花",
+                                            u"圣诞节", u"冰",       u"白纸",       u"彩光"};
 
 QString skinDirFile(QChar kind, int n) {
-    return runPath(QStringLiteral("\\UI\\skin\\%10%2.png").arg(kind).arg(n));
+    return runPath(QStringLiteral("\\UI\\skin\\") + kind + QLatin1Char('0') + QString::number(n) +
+                   QStringLiteral(".png"));
 }
 
 } // namespace

@@ -21,9 +21,9 @@ namespace tamberlo::launcher {
 namespace sf = skinfiles;
 
 const QString AppearanceWindow::kTitle = QString(30, u' ') + QStringLiteral("更改外观");
-const QString AppearanceWindow::kPictureFilter = QStringLiteral(
-    "所有图片文件(*.JPG;*.BMP;*.PNG)|*.JPG;*.BMP;*.PNG|JPG图片文件(*.JPG)|*.JPG|"
-    "BMP图片文件(*.BMP)|*.BMP|PNG图片文件(*.PNG)|*.PNG|所有文件(*.*)|*.*");
+const QString AppearanceWindow::kPictureFilter =
+    QStringLiteral("所有图片文件(*.JPG;*.BMP;*.PNG)|*.JPG;*.BMP;*.PNG|JPG图片文件(*.JPG)|*.JPG|"
+                   "BMP图片文件(*.BMP)|*.BMP|PNG图片文件(*.PNG)|*.PNG|所有文件(*.*)|*.*");
 
 namespace {
 
@@ -108,7 +108,8 @@ void AppearanceWindow::startInUseCheck() {
             return;
         // Queued to this window: dropped if it is gone by then (it joins
         // this thread first, so the post itself never races its end).
-        QMetaObject::invokeMethod(this, [this, n] { markInUse(n); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, n] { markInUse(n); }, Qt::QueuedConnection);
     });
 }
 

@@ -33,7 +33,7 @@ constexpr quint32 fromRgb(quint32 rgb) {
 
 const std::array<quint32, ColourPalette::Columns * ColourPalette::Rows>& ColourPalette::colours() {
     // The usual office palette, row by row (written as 0xRRGGBB).
-    static const std::array<quint32, Columns * Rows> palette = [] {
+    static const std::array<quint32, Columns* Rows> palette = [] {
         const quint32 rgb[] = {
             0x000000, 0x993300, 0x333300, 0x003300, 0x003366, 0x000080, 0x333399, 0x333333,
             0x800000, 0xFF6600, 0x808000, 0x008000, 0x008080, 0x0000FF, 0x666699, 0x808080,
@@ -95,7 +95,8 @@ void ColourChooser::openPalette() {
         const QRect area = screen->availableGeometry();
         if (pos.y() + p->height() > area.bottom())
             pos.setY(mapToGlobal(QPoint(0, 0)).y() - p->height());
-        pos.setX(std::clamp(pos.x(), area.left(), std::max(area.left(), area.right() - p->width())));
+        pos.setX(
+            std::clamp(pos.x(), area.left(), std::max(area.left(), area.right() - p->width())));
     }
     p->move(pos);
     p->show();

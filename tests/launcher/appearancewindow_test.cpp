@@ -457,7 +457,7 @@ TEST_F(AppearanceTest, CancelledPaletteOrDialogChangesNothing) {
     w.colourChooser()->openPalette();
     ASSERT_NE(w.colourChooser()->palette(), nullptr);
     QTest::keyClick(w.colourChooser()->palette(), Qt::Key_Escape);
-    QTRY_VERIFY(w.colourChooser()->palette() == nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.colourChooser()->palette() == nullptr; }));
 
     w.colourChooser()->openPalette();
     QTest::mouseClick(w.colourChooser()->palette(), Qt::LeftButton, {},

@@ -224,12 +224,9 @@ void ColourPalette::leaveEvent(QEvent*) {
 void ColourPalette::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
-    const QPoint pos = event->position().toPoint();
-    if (!rect().contains(pos)) {
-        close(); // a click outside the palette
-        return;
-    }
-    const int i = indexAt(pos);
+    // The release of the press that dropped the palette down lands here too,
+    // outside it; a press outside closes the popup by itself.
+    const int i = indexAt(event->position().toPoint());
     if (i == Columns * Rows)
         emit moreRequested();
     else if (i >= 0)

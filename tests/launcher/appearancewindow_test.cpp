@@ -451,6 +451,18 @@ TEST_F(AppearanceTest, PaletteColourIsAppliedAndKeptAsDecimalText) {
     }
 }
 
+TEST_F(AppearanceTest, ClickOnTheChooserLeavesThePaletteOpen) {
+    AppearanceWindow w(&main, nullptr);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // Through the window, as the display delivers it: the release after the
+    // press that opened the palette goes to the palette.
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, w.colourChooser()->geometry().center());
+    QCoreApplication::processEvents();
+    ASSERT_NE(w.colourChooser()->palette(), nullptr);
+    EXPECT_TRUE(w.colourChooser()->palette()->isVisible());
+}
+
 TEST_F(AppearanceTest, CancelledPaletteOrDialogChangesNothing) {
     AppearanceWindow w(&main, nullptr);
     w.show();

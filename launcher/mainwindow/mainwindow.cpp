@@ -80,8 +80,11 @@ MainWindow::MainWindow(const HomePageData& home) {
     setStyleFlags(kStyleFlags);
     connect(this, &SkinWindow::elementClicked, this, &MainWindow::dispatchClick);
     connect(this, &SkinWindow::titleButtonClicked, this, [this](int number) {
-        if (number == titleflag::Appearance)
-            openAppearanceWindow(this);
+        if (number != titleflag::Appearance)
+            return;
+        if (BalloonTip* tip = BalloonTip::current())
+            tip->close(); // the hint has been followed
+        openAppearanceWindow(this);
     });
 
     // 2. Feedback link and title label.

@@ -134,6 +134,73 @@ void BalloonTip::paintEvent(QPaintEvent*) {
                         QColor(0x22, 0x22, 0x22), 0);
 }
 
+void BalloonTip::stayAbove(QWidget* window) {
+    if (above_)
+        above_->removeEventFilter(this);
+    above_ = window;
+    if (!window)
+        return;
+    abovePos_ = window->pos();
+    window->installEventFilter(this);
+    watchNativeWindow();
+    raiseSoon();
+}
+
+void BalloonTip::watchNativeWindow() {
+    QWindow* handle = above_ ? above_->windowHandle() : nullptr;
+    if (handle == aboveHandle_)
+        return;
+    if (aboveHandle_)
+        aboveHandle_->removeEventFilter(this);
+    aboveHandle_ = handle;
+    if (handle)
+        handle->installEventFilter(this);
+}
+
+void BalloonTip::raiseSoon() {
+    // After the window's own requests have gone out, so that the balloon's
+    // raise is the later one.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            raise();
+    });
+}
+
+bool BalloonTip::eventFilter(QObject* watched, QEvent* event) {
+    if (above_ && watched == above_) {
+        switch (event->type()) {
+        case QEvent::Move:
+            anchor_ += above_->pos() - abovePos_;
+            abovePos_ = above_->pos();
+            layOut();
+            raiseSoon();
+            break;
+        case QEvent::Hide:
+            // Gone for good (to the tray, say), not just while its native
+            // window is being replaced.
+            QTimer::singleShot(0, this, [this] {
+                if (!above_ || !above_->isVisible())
+                    close();
+            });
+            break;
+        case QEvent::WinIdChange:
+            watchNativeWindow();
+            raiseSoon();
+            break;
+        case QEvent::Show:
+        case QEvent::WindowActivate:
+        case QEvent::ZOrderChange:
+            raiseSoon();
+            break;
+        default:
+            break;
+        }
+    } else if (aboveHandle_ && watched == aboveHandle_ && event->type() == QEvent::Expose) {
+        raiseSoon();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void BalloonTip::mousePressEvent(QMouseEvent* event) {
     event->accept();
     close();

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <QWindow>
 
 class QTimer;
 
@@ -24,6 +25,13 @@ public:
     // The balloon now shown, or nullptr.
     static BalloonTip* current();
 
+    // Keeps the balloon over `window` while it is up: raised again whenever
+    // that window is shown, exposed, activated or given a new native window
+    // (any of which can stack it above the balloon), moved along with it so
+    // that the tail keeps pointing at the same spot, and gone when the
+    // window is hidden.
+    void stayAbove(QWidget* window);
+
     QString text() const { return text_; }
     int icon() const { return icon_; }
     QPoint anchor() const { return anchor_; }
@@ -31,8 +39,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void watchNativeWindow();
+    void raiseSoon();
+
     BalloonTip(QPoint screenPos, const QString& text, int icon, int timeoutMs);
     void layOut();
     QPainterPath outline() const;
@@ -44,6 +56,9 @@ private:
     bool tailUp_ = true;
     int tailX_ = 0;
     QTimer* timer_;
+    QPointer<QWidget> above_;
+    QPointer<QWindow> aboveHandle_;
+    QPoint abovePos_;
     static QPointer<BalloonTip> current_;
 };
 

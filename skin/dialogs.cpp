@@ -5,6 +5,7 @@
 #include "skin/painting.h"
 #include "skin/skinmessagebox.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -53,6 +54,15 @@ public:
 
     void balloonTip(QPoint screenPos, const QString& text, int icon) override {
         BalloonTip::showAt(screenPos, text, icon);
+    }
+
+    std::optional<quint32> chooseColour(QWidget* parent, quint32 initial) override {
+        const QColor start(int(initial & 0xFF), int((initial >> 8) & 0xFF),
+                           int((initial >> 16) & 0xFF));
+        const QColor c = QColorDialog::getColor(start, parent, QStringLiteral("颜色"));
+        if (!c.isValid())
+            return std::nullopt;
+        return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
     }
 };
 

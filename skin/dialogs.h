@@ -68,6 +68,14 @@ public:
     virtual int skinMessage(const SkinMessageOptions& options) = 0;
     // Balloon tip at a screen point; goes away on a click or after a while.
     virtual void balloonTip(QPoint screenPos, const QString& text, int icon) = 0;
+    // The full colour dialog, starting at `initial`; colours are Windows
+    // colour values (0x00BBGGRR). nullopt when cancelled, which is also
+    // what a stand-in that does not answer it gives.
+    virtual std::optional<quint32> chooseColour(QWidget* parent, quint32 initial) {
+        (void)parent;
+        (void)initial;
+        return std::nullopt;
+    }
 };
 
 // The process-wide dialogs: real widgets unless a test replaced them.

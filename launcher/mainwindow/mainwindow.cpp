@@ -9,7 +9,9 @@
 #include "launcher/startup/startskin.h"
 #include "launcher/startup/versioncheck.h"
 #include "launcher/windows/aboutwindow.h"
+#include "launcher/windows/appearancewindow.h"
 #include "launcher/windows/sidewebpanel.h"
+#include "skin/balloontip.h"
 #include "skin/dialogs.h"
 #include "skin/navigationtab.h"
 #include "skin/picturecache.h"
@@ -77,6 +79,13 @@ MainWindow::MainWindow(const HomePageData& home) {
     setSkin(skin.picture, skin.colour);
     setStyleFlags(kStyleFlags);
     connect(this, &SkinWindow::elementClicked, this, &MainWindow::dispatchClick);
+    connect(this, &SkinWindow::titleButtonClicked, this, [this](int number) {
+        if (number != titleflag::Appearance)
+            return;
+        if (BalloonTip* tip = BalloonTip::current())
+            tip->close(); // the hint has been followed
+        openAppearanceWindow(this);
+    });
 
     // 2. Feedback link and title label.
     buildTitleBar();
@@ -177,9 +186,14 @@ void MainWindow::present() {
     showWithEffect(windoweffect::RevealFromTop, 200);
     setCloseEffect(windoweffect::FadeOut);
     // 12. The skin hint, unless the new-version window takes its place.
-    if (showSkinHintAtStart())
+    if (showSkinHintAtStart()) {
         dialogs().balloonTip(QPoint(x() + 536, y() + 20),
                              QStringLiteral("亲，试试点这里吧，选择您喜欢的皮肤吧！"), 0);
+        // The browser panel starting after the first paint gives this window
+        // a new native window, stacked above the balloon: keep it on top.
+        if (BalloonTip* tip = BalloonTip::current())
+            tip->stayAbove(this);
+    }
 }
 
 void MainWindow::paintEvent(QPaintEvent* event) {

@@ -11,6 +11,7 @@
 #include "newversioncontent.h"
 #include "newversiondialog.h"
 #include "platform/shell.h"
+#include "skin/balloontip.h"
 #include "skin/dialogs.h"
 
 #include <QEvent>
@@ -126,6 +127,8 @@ NewVersionWindow::~NewVersionWindow() {
     if (!endRequested_ && mainWindow_ && fileExists(runPath(localfiles::kFirstRunMarker))) {
         const QPoint topLeft = mainWindow_->frameGeometry().topLeft();
         dialogs().balloonTip(topLeft + QPoint(536, 20), kBalloonText, 0);
+        if (BalloonTip* tip = BalloonTip::current())
+            tip->stayAbove(mainWindow_);
     }
 }
 

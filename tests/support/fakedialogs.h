@@ -68,6 +68,10 @@ public:
     void balloonTip(QPoint screenPos, const QString& text, int icon) override {
         balloons.push_back({screenPos, text, icon});
     }
+    std::optional<quint32> chooseColour(QWidget*, quint32 initial) override {
+        colourRequests.push_back(initial);
+        return take(colourAnswers, std::optional<quint32>());
+    }
 
     std::vector<Plain> plain;
     std::vector<Input> inputs;
@@ -75,11 +79,13 @@ public:
     QStringList saveFilters;
     std::vector<SkinMessageOptions> skin;
     std::vector<Balloon> balloons;
+    std::vector<quint32> colourRequests;
 
     std::deque<std::optional<QString>> inputAnswers;
     std::deque<QString> openAnswers;
     std::deque<QString> saveAnswers;
     std::deque<int> skinAnswers;
+    std::deque<std::optional<quint32>> colourAnswers;
     std::function<void(const SkinMessageOptions&)> whileShown;
 
 private:

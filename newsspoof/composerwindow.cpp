@@ -1,6 +1,5 @@
 #include "newsspoof/composerwindow.h"
 
-#include "common/files.h"
 #include "newsspoof/core/bmpfile.h"
 #include "newsspoof/core/dropextension.h"
 #include "newsspoof/core/picturefile.h"
@@ -241,7 +240,7 @@ void ComposerWindow::addPictureByDialog() {
         lastConfirmedPath_ = chosen;
     const QString path = lastConfirmedPath_;
 
-    pictureBox_->setPictureData(path.isEmpty() ? QByteArray() : readWholeFile(path));
+    pictureBox_->setPictureData(path.isEmpty() ? QByteArray() : readPictureFile(path));
     refreshTime();
     coverLabel_->hide();
     if (!path.isEmpty()) {
@@ -259,7 +258,7 @@ void ComposerWindow::takeDroppedFiles(const QString& text, bool onCoverLabel) {
                                PlainIcon::Information);
         return;
     }
-    pictureBox_->setPictureData(readWholeFile(text));
+    pictureBox_->setPictureData(readPictureFile(text));
     setWindowTitle(texts::titleWithFile + text + QLatin1Char(')'));
     coverLabel_->hide();
 }

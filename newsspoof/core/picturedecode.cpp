@@ -28,7 +28,8 @@ private:
 QImage shownPart(const QImage& whole, DisplayMode mode, const QSize& area) {
     const QRect target = pictureTargetRect(mode, area, whole.size());
     if (target.size() == whole.size())
-        return whole.copy(target.intersected(QRect(QPoint(0, 0), area)).translated(-target.topLeft()));
+        return whole.copy(
+            target.intersected(QRect(QPoint(0, 0), area)).translated(-target.topLeft()));
     return whole.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 

@@ -66,8 +66,8 @@ QByteArray linkUnderTemporaryName(const QByteArray& fdPath, const QByteArray& ta
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QByteArray name =
             target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        if (::linkat(AT_FDCWD, fdPath.constData(), AT_FDCWD, name.constData(),
-                     AT_SYMLINK_FOLLOW) == 0)
+        if (::linkat(AT_FDCWD, fdPath.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) ==
+            0)
             return name;
         if (errno != EEXIST)
             return QByteArray();

@@ -6,16 +6,17 @@
 #include "skin/savefiledialog.h"
 #include "support/fakedialogs.h"
 #include "testphoto.h"
+#include "updater/printqt.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -28,11 +29,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
-#include <gtest/gtest.h>
 
 using namespace tamberlo;
 using namespace tamberlo::newsspoof;
@@ -550,7 +551,7 @@ TEST_F(Composer, A48MegapixelPhotoShowsInEveryModeAndIsCaptured) {
     auto* menu = child<QMenu>("pictureModeMenu");
 
     struct Case {
-        int menuItem; // "居中", "拉伸", "左上"
+        int menuItem;                                  // "居中", "拉伸", "左上"
         std::vector<std::pair<QPoint, QColor>> points; // in the box, border included
     };
     const Case cases[] = {
@@ -652,8 +653,8 @@ TEST_F(Composer, OnlyRegularFilesAreRead) {
         QByteArray data;
     };
     const Case cases[] = {
-        {"dialog", pipe, {}},           {"coverLabel", pipe, {}},     {"pictureBox", pipe, {}},
-        {"coverLabel", folder, {}},     {"dialog", folder, {}},       {"pictureBox", link, picture},
+        {"dialog", pipe, {}},       {"coverLabel", pipe, {}}, {"pictureBox", pipe, {}},
+        {"coverLabel", folder, {}}, {"dialog", folder, {}},   {"pictureBox", link, picture},
         {"pictureBox", pipe, {}},
     };
     for (const Case& c : cases) {

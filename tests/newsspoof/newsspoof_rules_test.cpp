@@ -8,6 +8,7 @@
 #include "newsspoof/core/timetext.h"
 #include "newsspoof/core/windowgeometry.h"
 #include "testphoto.h"
+#include "updater/printqt.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,11 +16,11 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
-#include <cstring>
-#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -515,8 +516,8 @@ TEST(PictureFile, AFailedSaveLeavesNothingBehind) {
             ASSERT_TRUE(old.open(QIODevice::WriteOnly));
             old.write("old");
         }
-        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden |
-                                                              QDir::NoDotAndDotDot);
+        const QStringList before =
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         bool saved = true;
         {
             const InodeFlag flag(c.onFolder ? dir.path() : target, c.flag);
@@ -525,9 +526,9 @@ TEST(PictureFile, AFailedSaveLeavesNothingBehind) {
             saved = writePictureFile(target, QByteArray(813174, 'x'));
         }
         EXPECT_FALSE(saved);
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden |
-                                             QDir::NoDotAndDotDot),
-                  before);
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            before);
         if (c.oldFile) {
             EXPECT_EQ(fileBytes(target), QByteArray("old"));
         }

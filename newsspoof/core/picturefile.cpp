@@ -107,8 +107,13 @@ bool writePictureFile(const QString& path, const QByteArray& bytes) {
     const QFileInfo info(path);
     if (info.exists() && (!info.isFile() || !info.isWritable()))
         return false;
-    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
-    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    // A link is written through, as a write in place would: the file it
+    // points to gets the new content and the link stays.
+    const QFileInfo real(info.isSymLink() && !info.canonicalFilePath().isEmpty()
+                             ? info.canonicalFilePath()
+                             : info.absoluteFilePath());
+    const QByteArray target = QFile::encodeName(real.absoluteFilePath());
+    const QByteArray folder = QFile::encodeName(real.absolutePath());
 
     const Descriptor file(::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
     if (!file.valid()) {

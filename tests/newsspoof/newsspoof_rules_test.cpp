@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -549,4 +550,15 @@ TEST(PictureFile, AFolderThatOnlyGrowsStillTakesANewName) {
     EXPECT_EQ(fileBytes(target), QByteArray("BM-new"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("新闻.jpg")});
+}
+
+TEST(PictureFile, ALinkIsWrittenThrough) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("real.jpg"));
+    const QString link = dir.filePath(QStringLiteral("link.jpg"));
+    ASSERT_TRUE(writePictureFile(file, "old"));
+    ASSERT_TRUE(QFile::link(file, link));
+    ASSERT_TRUE(writePictureFile(link, "BM-new"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(fileBytes(file), QByteArray("BM-new"));
 }

@@ -1,6 +1,5 @@
 #include "newsspoof/composerwindow.h"
 
-#include "common/files.h"
 #include "newsspoof/core/bmpfile.h"
 #include "newsspoof/core/dropextension.h"
 #include "newsspoof/core/picturefile.h"
@@ -16,12 +15,15 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
+#include <QTimer>
 
 namespace tamberlo::newsspoof {
 namespace {
@@ -75,6 +77,14 @@ ComposerWindow::ComposerWindow(QWidget* parent)
     setFixedSize(kOuterWindowSize);
     move(50, 50);
     buildLayout();
+
+    frameWatch_ = new QTimer(this);
+    frameWatch_->setInterval(100);
+    connect(frameWatch_, &QTimer::timeout, this, [this] {
+        fitToOuterSizeAndCentre();
+        if (++frameChecks_ >= 30)
+            frameWatch_->stop();
+    });
 }
 
 void ComposerWindow::buildLayout() {
@@ -221,6 +231,11 @@ void ComposerWindow::fitToOuterSizeAndCentre() {
 void ComposerWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     fitToOuterSizeAndCentre();
+    // The window manager puts its frame around the window a little later,
+    // and need not move the window when it does, so there may be no event
+    // telling: the frame is looked at again for a few seconds.
+    frameChecks_ = 0;
+    frameWatch_->start();
 }
 
 void ComposerWindow::moveEvent(QMoveEvent* event) {
@@ -241,7 +256,7 @@ void ComposerWindow::addPictureByDialog() {
         lastConfirmedPath_ = chosen;
     const QString path = lastConfirmedPath_;
 
-    pictureBox_->setPictureData(path.isEmpty() ? QByteArray() : readWholeFile(path));
+    pictureBox_->setPictureData(path.isEmpty() ? QByteArray() : readPictureFile(path));
     refreshTime();
     coverLabel_->hide();
     if (!path.isEmpty()) {
@@ -259,7 +274,7 @@ void ComposerWindow::takeDroppedFiles(const QString& text, bool onCoverLabel) {
                                PlainIcon::Information);
         return;
     }
-    pictureBox_->setPictureData(readWholeFile(text));
+    pictureBox_->setPictureData(readPictureFile(text));
     setWindowTitle(texts::titleWithFile + text + QLatin1Char(')'));
     coverLabel_->hide();
 }
@@ -287,20 +302,49 @@ void ComposerWindow::raiseWithoutActivating() {
     // newly uncovered parts on the screen before anything reads it back.
     raise();
     repaint();
+    // A window manager restacks in its own time: until it has, the screen
+    // still shows whatever covered the window. Waiting ends as soon as the
+    // screen shows what the design area draws, and is bounded in case
+    // something the window manager keeps above stays there.
+    if (!screenCanBeRead())
+        return;
+    const QImage drawn = drawnDesignArea();
+    QElapsedTimer waited;
+    waited.start();
+    while (screenDesignArea() != drawn && waited.elapsed() < kRestackWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        QThread::msleep(10);
+    }
+}
+
+bool ComposerWindow::screenCanBeRead() const {
+    return screen() && QGuiApplication::platformName() != QLatin1String("offscreen") && isVisible();
+}
+
+QImage ComposerWindow::drawnDesignArea() const {
+    return templateBox_->grab()
+        .toImage()
+        .scaled(templateBox_->size())
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage ComposerWindow::screenDesignArea() const {
+    const QSize size = templateBox_->size();
+    const QPoint at = templateBox_->mapTo(this, QPoint(0, 0));
+    return screen()
+        ->grabWindow(winId(), at.x(), at.y(), size.width(), size.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 QImage ComposerWindow::captureDesignArea() {
-    const QSize size = templateBox_->size();
     QImage shot;
-    QScreen* s = screen();
-    if (s && QGuiApplication::platformName() != QLatin1String("offscreen") && isVisible()) {
-        const QPoint at = templateBox_->mapTo(this, QPoint(0, 0));
-        shot = s->grabWindow(winId(), at.x(), at.y(), size.width(), size.height()).toImage();
-    }
+    if (screenCanBeRead())
+        shot = screenDesignArea();
     // Without a screen to read from, the widgets draw themselves.
-    if (shot.size() != size)
-        shot = templateBox_->grab().toImage().scaled(size);
-    return shot.convertToFormat(QImage::Format_RGB32);
+    if (shot.size() != templateBox_->size())
+        shot = drawnDesignArea();
+    return shot;
 }
 
 void ComposerWindow::save() {

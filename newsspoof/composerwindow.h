@@ -12,6 +12,7 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QTimer;
 
 namespace tamberlo::newsspoof {
 
@@ -58,6 +59,11 @@ private:
     void copy();
     void announceScreenshot();
     void raiseWithoutActivating();
+    bool screenCanBeRead() const;
+    QImage drawnDesignArea() const;
+    QImage screenDesignArea() const;
+
+    static constexpr int kRestackWaitMs = 1000;
 
     QPushButton* saveButton_ = nullptr;
     QGroupBox* group_ = nullptr;
@@ -78,6 +84,8 @@ private:
 
     QString lastConfirmedPath_;
     std::function<QTime()> clock_;
+    QTimer* frameWatch_ = nullptr;
+    int frameChecks_ = 0;
     QMargins fittedFrame_;
     bool fitted_ = false;
 };

@@ -1,5 +1,6 @@
 #include "newsspoof/picturebox.h"
 
+#include "newsspoof/core/picturedecode.h"
 #include "newsspoof/filedrop.h"
 
 #include <QDropEvent>
@@ -13,13 +14,24 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
 
 void PictureBox::setPictureData(const QByteArray& data) {
     data_ = data;
-    picture_ = data.isEmpty() ? QImage() : QImage::fromData(data);
-    update();
+    decodeShown();
 }
 
 void PictureBox::setDisplayMode(DisplayMode mode) {
     mode_ = mode;
+    decodeShown();
+}
+
+void PictureBox::decodeShown() {
+    // Only what the box shows is decoded, so a photo of many megapixels
+    // takes no more memory than the box itself.
+    picture_ = decodeShownPicture(data_, mode_, clientRect().size());
     update();
+}
+
+void PictureBox::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    decodeShown();
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {

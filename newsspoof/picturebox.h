@@ -19,6 +19,8 @@ public:
 
     void setPictureData(const QByteArray& data);
     const QByteArray& pictureData() const { return data_; }
+    // The picture as far as the box shows it, at the size it is drawn;
+    // null when the data is no picture.
     const QImage& picture() const { return picture_; }
 
     void setDisplayMode(DisplayMode mode);
@@ -33,12 +35,15 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void decodeShown();
+
     QByteArray data_;
     QImage picture_;
     DisplayMode mode_ = DisplayMode::Stretch;

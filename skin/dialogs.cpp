@@ -3,6 +3,7 @@
 #include "skin/balloontip.h"
 #include "skin/inputbox.h"
 #include "skin/painting.h"
+#include "skin/savefiledialog.h"
 #include "skin/skinmessagebox.h"
 
 #include <QColorDialog>
@@ -44,8 +45,7 @@ public:
     }
 
     QString saveFileName(QWidget* parent, const QString& filter) override {
-        return QFileDialog::getSaveFileName(parent, QString(), QString(),
-                                            qtFilterFromWindows(filter));
+        return askSaveFileName(parent, qtFilterFromWindows(filter));
     }
 
     int skinMessage(const SkinMessageOptions& options) override {

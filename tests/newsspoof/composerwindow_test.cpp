@@ -3,14 +3,20 @@
 #include "newsspoof/core/texts.h"
 #include "newsspoof/picturebox.h"
 #include "newsspoof/startup.h"
+#include "skin/savefiledialog.h"
 #include "support/fakedialogs.h"
+#include "testphoto.h"
+#include "updater/printqt.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -19,11 +25,20 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace tamberlo;
 using namespace tamberlo::newsspoof;
 using tamberlo::test::FakeDialogs;
+using tamberlo::test::nearColour;
 
 namespace {
 
@@ -523,6 +538,249 @@ TEST_F(Composer, ExitButtonAndCloseBoxEndTheProgram) {
     window.close();
     EXPECT_EQ(closed.count(), 2);
     EXPECT_TRUE(answers.plain.empty());
+}
+
+// A phone photo of 48 megapixels, too large for the readers' default limit
+// when decoded whole, shows in every mode; save and copy capture it.
+TEST_F(Composer, A48MegapixelPhotoShowsInEveryModeAndIsCaptured) {
+    const QString photo = test::quarterPhoto(QSize(8000, 6000), "JPG");
+    ASSERT_FALSE(photo.isEmpty());
+    drop("coverLabel", {photo});
+    ASSERT_FALSE(window.pictureData().isEmpty());
+    auto* box = child<PictureBox>("pictureBox");
+    auto* menu = child<QMenu>("pictureModeMenu");
+
+    struct Case {
+        int menuItem;                                  // "居中", "拉伸", "左上"
+        std::vector<std::pair<QPoint, QColor>> points; // in the box, border included
+    };
+    const Case cases[] = {
+        // Scaled to 276x207 and centred: all four quarters and the disc.
+        {0,
+         {{{40, 40}, test::kPhotoTopLeft},
+          {{240, 40}, test::kPhotoTopRight},
+          {{40, 170}, test::kPhotoBottomLeft},
+          {{240, 170}, test::kPhotoBottomRight},
+          {{140, 104}, test::kPhotoDisc}}},
+        {1,
+         {{{40, 40}, test::kPhotoTopLeft},
+          {{240, 40}, test::kPhotoTopRight},
+          {{40, 170}, test::kPhotoBottomLeft},
+          {{240, 170}, test::kPhotoBottomRight},
+          {{140, 104}, test::kPhotoDisc}}},
+        // The top-left corner at natural size: red to the far corner.
+        {2, {{{5, 5}, test::kPhotoTopLeft}, {{275, 203}, test::kPhotoTopLeft}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menuItem);
+        menu->actions().at(c.menuItem)->trigger();
+        const QImage shown = box->grab().toImage();
+        for (const auto& [at, colour] : c.points)
+            EXPECT_TRUE(nearColour(QColor(shown.pixel(at)), colour))
+                << at.x() << "," << at.y() << " " << QColor(shown.pixel(at)).name().toStdString();
+    }
+
+    // "拉伸" again; the copy captures the design area with the photo in it.
+    menu->actions().at(1)->trigger();
+    click("copyButton");
+    const QImage copied = QGuiApplication::clipboard()->image();
+    ASSERT_EQ(copied.size(), QSize(616, 440));
+    const QPoint boxAt = box->mapTo(child("templateBox"), QPoint(0, 0));
+    EXPECT_TRUE(nearColour(QColor(copied.pixel(boxAt + QPoint(40, 40))), test::kPhotoTopLeft));
+    EXPECT_TRUE(
+        nearColour(QColor(copied.pixel(boxAt + QPoint(240, 170))), test::kPhotoBottomRight));
+}
+
+namespace {
+
+// Frees a reader stuck in open() on a named pipe: after a generous wait it
+// opens the pipe's writing end, which succeeds only while someone has the
+// pipe open for reading. Tells whether it had to.
+class PipeWatchdog {
+public:
+    explicit PipeWatchdog(const QString& pipe)
+        : path_(QFile::encodeName(pipe)), thread_([this] { watch(); }) {}
+    ~PipeWatchdog() { stop(); }
+    // Whether a reader was still in the pipe when the wait ran out.
+    bool stop() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+        return freed_;
+    }
+
+private:
+    void watch() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (wake_.wait_for(lock, std::chrono::seconds(10), [this] { return done_; }))
+            return;
+        const int fd = ::open(path_.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            freed_ = true;
+            ::close(fd);
+        }
+    }
+
+    QByteArray path_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
+    bool freed_ = false;
+    std::thread thread_;
+};
+
+} // namespace
+
+// Only regular files are read: a named pipe called like a picture, picked or
+// dropped, neither freezes the window nor becomes picture data; a folder
+// neither. A link to a picture is read as the picture.
+TEST_F(Composer, OnlyRegularFilesAreRead) {
+    const QString pipe = dir.filePath(QStringLiteral("x.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString folder = dir.filePath(QStringLiteral("folder.jpg"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.jpg")));
+    const QByteArray picture = pictureBytes(Qt::red);
+    const QString link = dir.filePath(QStringLiteral("link.jpg"));
+    ASSERT_TRUE(QFile::link(writeFile(QStringLiteral("real.bmp"), picture), link));
+
+    struct Case {
+        const char* how; // "dialog" or a drop target
+        QString path;
+        QByteArray data;
+    };
+    const Case cases[] = {
+        {"dialog", pipe, {}},       {"coverLabel", pipe, {}}, {"pictureBox", pipe, {}},
+        {"coverLabel", folder, {}}, {"dialog", folder, {}},   {"pictureBox", link, picture},
+        {"pictureBox", pipe, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + " " + c.path.toStdString());
+        window.setWindowTitle(QStringLiteral("Vellatrix"));
+        PipeWatchdog watchdog(pipe);
+        if (QByteArray(c.how) == "dialog") {
+            answers.openAnswers = {c.path};
+            press("pictureBox");
+        } else {
+            drop(c.how, {c.path});
+        }
+        EXPECT_FALSE(watchdog.stop()) << "the window waited in open() for a writer";
+        EXPECT_EQ(window.pictureData(), c.data);
+        EXPECT_EQ(window.windowTitle(),
+                  QStringLiteral("Vellatrix  文件名：(") + c.path + QStringLiteral(")"));
+    }
+}
+
+// The save dialog is the real one here; everything else is answered.
+class RealSaveDialog : public FakeDialogs {
+public:
+    QString saveFileName(QWidget* parent, const QString& filter) override {
+        saveFilters << filter;
+        return askSaveFileName(parent, qtFilterFromWindows(filter));
+    }
+};
+
+class ComposerSaveDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedCurrent = QDir::currentPath();
+        // Where the dialog would put a name it took apart.
+        QDir::setCurrent(dir.path());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const QString picture = dir.filePath(QStringLiteral("a.bmp"));
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(QColor(0, 200, 0));
+        ASSERT_TRUE(image.save(picture, "BMP"));
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(picture)});
+        QWidget* cover = window.findChild<QWidget*>(QStringLiteral("coverLabel"));
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(cover, &enter);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(cover, &drop);
+        ASSERT_FALSE(window.pictureData().isEmpty());
+    }
+    void TearDown() override { QDir::setCurrent(savedCurrent); }
+
+    // Types `name` into the save dialog and presses Enter; a dialog still
+    // open after that is cancelled. Returns whether it was still open.
+    bool saveTyping(const QString& name) {
+        bool typed = false, stillOpen = false;
+        QTimer driver;
+        driver.setInterval(20);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            if (typed) {
+                stillOpen = true;
+                dialog->reject();
+                return;
+            }
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!edit)
+                return;
+            typed = true;
+            edit->setFocus();
+            edit->selectAll();
+            edit->insert(name); // keyClicks takes ASCII only
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        driver.start();
+        QTest::mouseClick(window.findChild<QWidget*>(QStringLiteral("saveButton")), Qt::LeftButton);
+        driver.stop();
+        EXPECT_TRUE(typed);
+        return stillOpen;
+    }
+
+    QStringList entries() const {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    QString status() const {
+        return window.findChild<QLabel*>(QStringLiteral("statusLabel"))->text();
+    }
+
+    QTemporaryDir dir;
+    QString savedCurrent;
+    RealSaveDialog answers;
+    ComposerWindow window;
+};
+
+// A typed name with a double quote is either written as typed or refused
+// with a message; it is never taken apart into another name.
+TEST_F(ComposerSaveDialog, ANameWithADoubleQuoteIsRefusedAndNothingIsSaved) {
+    for (const char* typed : {"a\"b", "\"news\"", "x\" \"y.jpg", "新\"闻.jpg"}) {
+        SCOPED_TRACE(typed);
+        answers.plain.clear();
+        const QString name = QString::fromUtf8(typed);
+        const bool stillOpen = saveTyping(dir.filePath(name));
+        EXPECT_EQ(entries(), QStringList{QStringLiteral("a.bmp")});
+        EXPECT_EQ(status(), QStringLiteral("欢迎使用Vellatrix"));
+        ASSERT_EQ(answers.plain.size(), 1u);
+        EXPECT_EQ(answers.plain[0].text, kQuoteInSaveName);
+        EXPECT_EQ(answers.plain[0].icon, PlainIcon::Error);
+        // The dialog stays up for another name.
+        EXPECT_TRUE(stillOpen);
+    }
+}
+
+TEST_F(ComposerSaveDialog, ATypedNameIsTheNameWritten) {
+    const std::pair<const char*, const char*> names[] = {
+        {"晚间 新闻", "晚间 新闻.jpg"}, {"it's.jpg", "it's.jpg"}, {"a;b", "a;b.jpg"}};
+    for (const auto& [typed, written] : names) {
+        SCOPED_TRACE(typed);
+        EXPECT_FALSE(saveTyping(dir.filePath(QString::fromUtf8(typed))));
+        QFile file(dir.filePath(QString::fromUtf8(written)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.size(), 813174);
+        EXPECT_EQ(status(), QStringLiteral("正在保存图片, 请稍后..."));
+    }
+    EXPECT_TRUE(answers.plain.empty());
+    EXPECT_EQ(entries().size(), 4);
 }
 
 class StartupCheck : public ::testing::Test {

@@ -1,24 +1,34 @@
 #include "newsspoof/core/bmpfile.h"
 #include "newsspoof/core/displaymode.h"
 #include "newsspoof/core/dropextension.h"
+#include "newsspoof/core/picturedecode.h"
 #include "newsspoof/core/picturefile.h"
 #include "newsspoof/core/savepath.h"
 #include "newsspoof/core/startupcheck.h"
 #include "newsspoof/core/timetext.h"
 #include "newsspoof/core/windowgeometry.h"
+#include "testphoto.h"
+#include "updater/printqt.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 using namespace tamberlo;
 using namespace tamberlo::newsspoof;
+using tamberlo::test::nearColour;
+using tamberlo::test::quarterPhoto;
 
 namespace {
 
@@ -326,4 +336,229 @@ TEST(PictureFile, AWriteThatFailsPartWayLeavesNoPartialFile) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("old"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.jpg")});
+}
+
+namespace {
+
+// Sets the image readers' allocation limit for one test and puts it back.
+class AllocationLimit {
+public:
+    explicit AllocationLimit(int megabytes) : saved_(QImageReader::allocationLimit()) {
+        QImageReader::setAllocationLimit(megabytes);
+    }
+    ~AllocationLimit() { QImageReader::setAllocationLimit(saved_); }
+
+private:
+    int saved_;
+};
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct ShownCase {
+    DisplayMode mode;
+    QSize size;
+    // Points of the decoded image and the photo's colour there.
+    std::vector<std::pair<QPoint, QColor>> points;
+};
+
+// The picture box's client area, 279x207, with a 4:3 photo.
+const QSize kBoxArea(279, 207);
+const ShownCase kFourThreeCases[] = {
+    // Natural size from the corner: only the red top-left quarter shows.
+    {DisplayMode::TopLeft,
+     {279, 207},
+     {{{5, 5}, test::kPhotoTopLeft}, {{273, 201}, test::kPhotoTopLeft}}},
+    {DisplayMode::Stretch,
+     {279, 207},
+     {{{30, 30}, test::kPhotoTopLeft},
+      {{249, 30}, test::kPhotoTopRight},
+      {{30, 177}, test::kPhotoBottomLeft},
+      {{249, 177}, test::kPhotoBottomRight},
+      {{139, 103}, test::kPhotoDisc}}},
+    // Scaled by min(279/w, 207/h), proportions kept.
+    {DisplayMode::Centre,
+     {276, 207},
+     {{{30, 30}, test::kPhotoTopLeft},
+      {{246, 30}, test::kPhotoTopRight},
+      {{30, 177}, test::kPhotoBottomLeft},
+      {{246, 177}, test::kPhotoBottomRight},
+      {{138, 103}, test::kPhotoDisc}}},
+};
+
+void expectShown(const QImage& image, const ShownCase& c) {
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), c.size);
+    for (const auto& [at, colour] : c.points)
+        EXPECT_TRUE(nearColour(QColor(image.pixel(at)), colour))
+            << at.x() << "," << at.y() << " is " << QColor(image.pixel(at)).name().toStdString();
+}
+
+} // namespace
+
+// A 48-megapixel photo decoded whole would take 192 MB; with the readers
+// held to 16 MB it still shows in every mode, so nothing near that is taken.
+TEST(ShownPicture, A48MegapixelJpegShowsInEveryModeWithinASmallAllocationLimit) {
+    const QString photo = quarterPhoto(QSize(8000, 6000), "JPG");
+    ASSERT_FALSE(photo.isEmpty());
+    const QByteArray data = fileBytes(photo);
+    const AllocationLimit limit(16);
+    for (const ShownCase& c : kFourThreeCases) {
+        SCOPED_TRACE(int(c.mode));
+        expectShown(decodeShownPicture(data, c.mode, kBoxArea), c);
+        EXPECT_EQ(QImageReader::allocationLimit(), 16);
+    }
+}
+
+// A format whose reader can neither scale nor clip is decoded whole: the
+// limit makes room for that one read only.
+TEST(ShownPicture, ABitmapLargerThanTheLimitShowsAndTheLimitIsPutBack) {
+    const QString photo = quarterPhoto(QSize(2000, 1500), "BMP");
+    ASSERT_FALSE(photo.isEmpty());
+    const QByteArray data = fileBytes(photo); // 12 MB once decoded
+    const AllocationLimit limit(8);
+    for (const ShownCase& c : kFourThreeCases) {
+        SCOPED_TRACE(int(c.mode));
+        expectShown(decodeShownPicture(data, c.mode, kBoxArea), c);
+        EXPECT_EQ(QImageReader::allocationLimit(), 8);
+    }
+}
+
+TEST(ShownPicture, SmallPicturesNoPicturesAndClaimsTooLargeToDecode) {
+    // Smaller than the box: natural size in "左上" and "居中", stretched in "拉伸".
+    const QByteArray small = fileBytes(quarterPhoto(QSize(80, 60), "PNG"));
+    EXPECT_EQ(decodeShownPicture(small, DisplayMode::TopLeft, kBoxArea).size(), QSize(80, 60));
+    EXPECT_EQ(decodeShownPicture(small, DisplayMode::Centre, kBoxArea).size(), QSize(80, 60));
+    EXPECT_EQ(decodeShownPicture(small, DisplayMode::Stretch, kBoxArea).size(), kBoxArea);
+
+    EXPECT_TRUE(decodeShownPicture("plain text", DisplayMode::Stretch, kBoxArea).isNull());
+    EXPECT_TRUE(decodeShownPicture(QByteArray(), DisplayMode::Stretch, kBoxArea).isNull());
+
+    // A bitmap header claiming 20000x20000 pixels (1.6 GB to decode) in a
+    // file of a few bytes: refused without a whole decode, limit unchanged.
+    QByteArray header(54, '\0');
+    header[0] = 'B';
+    header[1] = 'M';
+    const auto put32 = [&](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            header[at + i] = char((v >> (8 * i)) & 0xff);
+    };
+    put32(2, 54 + 16);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 20000);
+    put32(22, 20000);
+    header[26] = 1;
+    header[28] = 24;
+    const int before = QImageReader::allocationLimit();
+    for (DisplayMode mode : {DisplayMode::TopLeft, DisplayMode::Stretch, DisplayMode::Centre})
+        EXPECT_TRUE(decodeShownPicture(header + QByteArray(16, '\x7f'), mode, kBoxArea).isNull());
+    EXPECT_EQ(QImageReader::allocationLimit(), before);
+}
+
+namespace {
+
+// Sets an inode flag (append-only, immutable) on a path while it lives.
+class InodeFlag {
+public:
+    InodeFlag(const QString& path, int flag) : path_(QFile::encodeName(path)), flag_(flag) {
+        const int fd = ::open(path_.constData(), O_RDONLY | O_CLOEXEC);
+        int flags = 0;
+        set_ = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+               (flags |= flag_, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ~InodeFlag() {
+        if (!set_)
+            return;
+        const int fd = ::open(path_.constData(), O_RDONLY | O_CLOEXEC);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~flag_;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    bool isSet() const { return set_; }
+
+private:
+    QByteArray path_;
+    int flag_;
+    bool set_ = false;
+};
+
+} // namespace
+
+// Folders and files that refuse the rename or the new name: the save fails
+// and the folder holds exactly what it held before.
+TEST(PictureFile, AFailedSaveLeavesNothingBehind) {
+    struct Case {
+        const char* what;
+        bool oldFile;  // "x.jpg" exists before the save
+        bool onFolder; // the flag goes on the folder, else on "x.jpg"
+        int flag;
+    };
+    const Case cases[] = {
+        {"append-only folder, name taken", true, true, FS_APPEND_FL},
+        {"folder that takes no new entries, name taken", true, true, FS_IMMUTABLE_FL},
+        {"folder that takes no new entries, new name", false, true, FS_IMMUTABLE_FL},
+        {"immutable old file", true, false, FS_IMMUTABLE_FL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("x.jpg"));
+        if (c.oldFile) {
+            QFile old(target);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        const QStringList before =
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        bool saved = true;
+        {
+            const InodeFlag flag(c.onFolder ? dir.path() : target, c.flag);
+            if (!flag.isSet())
+                GTEST_SKIP() << "this file system or user cannot set inode flags";
+            saved = writePictureFile(target, QByteArray(813174, 'x'));
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            before);
+        if (c.oldFile) {
+            EXPECT_EQ(fileBytes(target), QByteArray("old"));
+        }
+    }
+}
+
+TEST(PictureFile, AFolderThatOnlyGrowsStillTakesANewName) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("新闻.jpg"));
+    bool saved = false;
+    {
+        const InodeFlag flag(dir.path(), FS_APPEND_FL);
+        if (!flag.isSet())
+            GTEST_SKIP() << "this file system or user cannot set inode flags";
+        saved = writePictureFile(target, QByteArray("BM-new"));
+    }
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(fileBytes(target), QByteArray("BM-new"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("新闻.jpg")});
+}
+
+TEST(PictureFile, ALinkIsWrittenThrough) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("real.jpg"));
+    const QString link = dir.filePath(QStringLiteral("link.jpg"));
+    ASSERT_TRUE(writePictureFile(file, "old"));
+    ASSERT_TRUE(QFile::link(file, link));
+    ASSERT_TRUE(writePictureFile(link, "BM-new"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(fileBytes(file), QByteArray("BM-new"));
 }

@@ -3,9 +3,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <ostream>
+
+void PrintTo(const QSize& size, std::ostream* os) {
+    *os << size.width() << "x" << size.height();
+}
 
 namespace {
 
@@ -29,6 +36,39 @@ QStringList waitForWindows(int ms) {
         QThread::msleep(200);
     }
     return {};
+}
+
+// The window's outer size: its client area as xdotool reports it plus the
+// frame a window manager put around it (none without one).
+QSize outerSize(const QString& window) {
+    const QRegularExpressionMatch client =
+        QRegularExpression(QStringLiteral("Geometry: (\\d+)x(\\d+)"))
+            .match(runTool({QStringLiteral("getwindowgeometry"), window}));
+    if (!client.hasMatch())
+        return QSize();
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")});
+    xprop.waitForFinished(10000);
+    // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+    const QRegularExpressionMatch frame =
+        QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"))
+            .match(QString::fromLatin1(xprop.readAllStandardOutput()));
+    const auto extent = [&](int i) { return frame.hasMatch() ? frame.captured(i).toInt() : 0; };
+    return QSize(client.captured(1).toInt() + extent(1) + extent(2),
+                 client.captured(2).toInt() + extent(3) + extent(4));
+}
+
+// The outer size once the window has fitted itself into its frame.
+QSize settledOuterSize(const QString& window, const QSize& expected) {
+    QElapsedTimer timer;
+    timer.start();
+    QSize size = outerSize(window);
+    while (size != expected && timer.elapsed() < 10000) {
+        QThread::msleep(100);
+        size = outerSize(window);
+    }
+    return size;
 }
 
 class SkorrinProcess : public ::testing::Test {
@@ -93,8 +133,7 @@ TEST_F(SkorrinProcess, NoArgumentShowsTheMessageThenEndsWithZero) {
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(process.state(), QProcess::Running);
     // The box, not the composer window.
-    EXPECT_FALSE(runTool({QStringLiteral("getwindowgeometry"), boxes[0]})
-                     .contains(QStringLiteral("652x557")));
+    EXPECT_NE(outerSize(boxes[0]), QSize(652, 557));
     runTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), boxes[0]});
     runTool({QStringLiteral("key"), QStringLiteral("Return")});
     expectCleanExit(15000);
@@ -104,8 +143,7 @@ TEST_F(SkorrinProcess, TokenShowsTheComposerAndExitEndsWithZero) {
     start({QStringLiteral("proc-Tok-7")});
     const QStringList windows = waitForWindows(15000);
     ASSERT_EQ(windows.size(), 1);
-    EXPECT_TRUE(runTool({QStringLiteral("getwindowgeometry"), windows[0]})
-                    .contains(QStringLiteral("652x557")));
+    EXPECT_EQ(settledOuterSize(windows[0], QSize(652, 557)), QSize(652, 557));
     EXPECT_EQ(process.state(), QProcess::Running);
     // "退出": window 8,8 + button 344,464 + half its size.
     runTool({QStringLiteral("mousemove"), QStringLiteral("--window"), windows[0],

@@ -10,7 +10,6 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth imagemagick x11-utils xdotool openbox
   curl nginx-light
-  openbox
 )
 
 missing=()

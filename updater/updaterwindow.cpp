@@ -72,6 +72,7 @@ void UpdaterWindow::tick() {
     const qint64 total = session_.totalLength();
     bar_->setValue(progressPosition(session_.doneLength(), total));
     label_->setText(progressLabelText(bar_->value(), session_.doneLength(), total));
+    label_->setFont(progressLabelFont(font(), label_->contentsRect().size(), label_->text(), total));
 }
 
 void UpdaterWindow::openManualDownload() {

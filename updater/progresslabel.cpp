@@ -2,8 +2,6 @@
 
 #include "common/numbertext.h"
 
-#include <cmath>
-
 namespace tamberlo::updater {
 namespace {
 
@@ -12,12 +10,6 @@ QString megabytes(qint64 bytes) {
 }
 
 } // namespace
-
-int progressPosition(qint64 done, qint64 total) {
-    if (total <= 0)
-        return 0;
-    return int(std::trunc(double(done) * 100.0 / double(total)));
-}
 
 QString progressLabelText(int position, qint64 done, qint64 total) {
     return QString::number(position) + QStringLiteral("%  ") + megabytes(done) +

@@ -9,6 +9,7 @@ packages=(
   libcurl4-openssl-dev libsodium-dev libfontconfig-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth imagemagick x11-utils xdotool
+  openbox
   curl nginx-light
 )
 

@@ -2,8 +2,10 @@
 
 #include "platform/downloadsettings.h"
 
-#include <QMetaObject>
-#include <mutex>
+#include <QSocketNotifier>
+#include <cstdint>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace tamberlo {
 
@@ -17,6 +19,11 @@ struct DownloadSession::Relay {
 DownloadSession::DownloadSession(QObject* parent)
     : QObject(parent), relay_(std::make_shared<Relay>()) {
     relay_->session = this;
+    wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wakeFd_ >= 0) {
+        wakeNotifier_ = new QSocketNotifier(wakeFd_, QSocketNotifier::Read, this);
+        connect(wakeNotifier_, &QSocketNotifier::activated, this, &DownloadSession::takePosted);
+    }
 }
 
 DownloadSession::~DownloadSession() {
@@ -25,6 +32,9 @@ DownloadSession::~DownloadSession() {
         relay_->session = nullptr;
     }
     record_.holder.destroy();
+    delete wakeNotifier_;
+    if (wakeFd_ >= 0)
+        ::close(wakeFd_);
 }
 
 bool DownloadSession::start(const QString& address, const QString& localFile) {
@@ -69,14 +79,35 @@ void DownloadSession::onEvent(int code, qint64 value2) {
     }
 }
 
+// Any thread.
 void DownloadSession::post(int code) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, code] {
-            pending_.push_back(code);
-            drain();
-        },
-        Qt::QueuedConnection);
+    {
+        std::lock_guard lock(postedMutex_);
+        posted_.push_back(code);
+    }
+    const std::uint64_t one = 1;
+    if (wakeFd_ < 0 || ::write(wakeFd_, &one, sizeof one) != sizeof one) {
+        // Without the counter the events wait for the next user-interface
+        // turn instead.
+        QMetaObject::invokeMethod(this, &DownloadSession::takePosted, Qt::QueuedConnection);
+    }
+}
+
+void DownloadSession::takePosted() {
+    if (wakeFd_ >= 0) {
+        // Only resets the counter: the queue says what arrived.
+        std::uint64_t count = 0;
+        const ssize_t got = ::read(wakeFd_, &count, sizeof count);
+        Q_UNUSED(got);
+    }
+    {
+        std::lock_guard lock(postedMutex_);
+        while (!posted_.empty()) {
+            pending_.push_back(posted_.front());
+            posted_.pop_front();
+        }
+    }
+    drain();
 }
 
 void DownloadSession::drain() {

@@ -6,6 +6,9 @@
 #include <QString>
 #include <deque>
 #include <memory>
+#include <mutex>
+
+class QSocketNotifier;
 
 namespace tamberlo {
 
@@ -51,11 +54,19 @@ private:
     struct Relay;
     void onEvent(int code, qint64 value2);
     void post(int code);
+    void takePosted();
     void drain();
 
     DownloadTaskRecord record_;
     std::shared_ptr<Relay> relay_;
-    std::deque<int> pending_;
+    // Events handed over by the manager's threads: a queue under a plain
+    // mutex and an event counter that wakes the user-interface thread, so
+    // no Qt object is made or touched on the manager's threads.
+    std::mutex postedMutex_;
+    std::deque<int> posted_;
+    int wakeFd_ = -1;
+    QSocketNotifier* wakeNotifier_ = nullptr;
+    std::deque<int> pending_; // user-interface thread only
     bool draining_ = false;
     bool busy_ = false;
 };

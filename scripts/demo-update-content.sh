@@ -17,27 +17,7 @@ for f in "$sign" "$demobuild"; do
   [ -x "$f" ] || { echo "demo-update-content: $f is missing; build it first" >&2; exit 1; }
 done
 
-keydir="$build/demo-publisher"
-key="$keydir/publisher.key"
-pub="$keydir/publisher.pub"
-if [ ! -s "$key" ] || [ ! -s "$pub" ]; then
-  rm -f "$key" "$pub"
-  mkdir -p "$keydir"
-  chmod 700 "$keydir"
-  # The last line of keygen's output is the base64 public key.
-  "$sign" keygen "$key" | tail -n 1 > "$pub"
-fi
-publisher=$(cat "$pub")
-
-# Accept the demo key in the run directory, keeping keys already there.
-ini="$rundir/deployment.ini"
-current=$(sed -n 's/^Publisher=//p' "$ini" | tail -n 1)
-case ",$current," in
-  *",$publisher,"*) ;;
-  ",,") sed -i "s|^Publisher=.*|Publisher=$publisher|" "$ini" ;;
-  *) sed -i "s|^Publisher=.*|Publisher=$current,$publisher|" "$ini" ;;
-esac
-grep -q '^Publisher=' "$ini" || echo "Publisher=$publisher" >> "$ini"
+key=$(bash "$(dirname "$0")/demo-publisher.sh" "$build" "$rundir")
 
 root="$build/demo-update-root"
 mkdir -p "$root/download"

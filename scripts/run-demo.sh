@@ -8,6 +8,8 @@
 #   TAMBERLO_DEMO_PORT  demo server port (default: 8640)
 #   TAMBERLO_DEMO_NEWER=0  start without a newer version on the server (by default
 #                          the server announces v4.1.0 with a signed demo build)
+#   TAMBERLO_DEMO_TOOL_RATE  bytes per second for the external tools (/tools/,
+#                          default 102400), slow enough to watch the download
 set -euo pipefail
 cd "$(dirname "$0")/.."
 src=$PWD
@@ -54,9 +56,13 @@ if [ "${TAMBERLO_DEMO_NEWER:-1}" = 1 ]; then
   update_root=$(bash scripts/demo-update-content.sh "$build" "$rundir")
   roots+=(--root "$update_root" --root "$src/tools/demoserver/content-update")
 fi
-roots+=(--root "$src/tools/demoserver/content" --root "$build/assets/demo")
+# The external tools of the list (/tools/cNN.exe), signed with the demo
+# publisher key, one left unsigned.
+tools_root=$(bash scripts/demo-tools.sh "$build" "$rundir" "$src/tools/demoserver/content/kestrin/toolwbrj.txt")
+roots+=(--root "$src/tools/demoserver/content" --root "$build/assets/demo" --root "$tools_root")
 log="$rundir/demoserver.log"
-"$build/tools/demoserver/demoserver" --port "$port" "${roots[@]}" >"$log" 2>&1 &
+"$build/tools/demoserver/demoserver" --port "$port" "${roots[@]}" \
+  --slow /tools/ "${TAMBERLO_DEMO_TOOL_RATE:-102400}" >"$log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do

@@ -9,34 +9,20 @@
 #include "finishupdate.h"
 #include "platform/http.h"
 #include "updatertexts.h"
-#include "updatetask.h"
 
 #include <QFileInfo>
-#include <QMetaObject>
-#include <QPointer>
-#include <mutex>
 
 namespace tamberlo::updater {
 
-// The manager calls the event routine on its own threads, possibly while the
-// session goes away; the relay is how those threads reach the session, and
-// the session cuts it before it is destroyed.
-struct UpdateSession::Relay {
-    std::mutex mutex;
-    UpdateSession* session = nullptr;
-};
-
-UpdateSession::UpdateSession(QObject* parent) : QObject(parent), relay_(std::make_shared<Relay>()) {
-    relay_->session = this;
+UpdateSession::UpdateSession(QObject* parent) : QObject(parent) {
+    connect(&download_, &DownloadSession::fileExists, this,
+            [this] { emit messageRequested(kFileExistsText); });
+    connect(&download_, &DownloadSession::threadFailed, this,
+            [this] { emit messageRequested(kThreadFailedText); });
+    connect(&download_, &DownloadSession::taskEnded, this, &UpdateSession::taskEnded);
 }
 
-UpdateSession::~UpdateSession() {
-    {
-        std::lock_guard lock(relay_->mutex);
-        relay_->session = nullptr;
-    }
-    record_.holder.destroy();
-}
+UpdateSession::~UpdateSession() = default;
 
 void UpdateSession::start() {
     const QString temporary = runPath(localfiles::kNewBuildTemp);
@@ -46,25 +32,10 @@ void UpdateSession::start() {
 
     const QString address = readIniValue(runPath(localfiles::kUpdateInfoCopy),
                                          updateinfo::kVersionSection, updateinfo::kAutoDownload);
-    std::weak_ptr<Relay> weakRelay = relay_;
-    auto routine = [weakRelay](int code, qint64, qint64 value2, qint64, void*) -> int {
-        if (auto relay = weakRelay.lock()) {
-            std::lock_guard lock(relay->mutex);
-            if (relay->session)
-                relay->session->onDownloadEvent(code, value2);
-        }
-        return 0;
-    };
-    fillUpdateTaskSettings(record_.settings, address, temporary, routine);
-
-    if (isDownloadAddress(address)) {
-        record_.holder.add(record_.settings);
-        return;
-    }
-    // Any other address (missing, a local file, an unknown scheme) is never
-    // handed to the manager; it ends the way a failed transfer does.
-    post(kEventThreadFailed);
-    post(kEventTaskEnded);
+    // Any address other than http, https or ftp (missing, a local file, an
+    // unknown scheme) is never handed to the manager; it ends the way a
+    // failed transfer does.
+    download_.start(address, temporary);
 }
 
 QString UpdateSession::manualDownloadAddress() const {
@@ -76,66 +47,12 @@ QString UpdateSession::fetchUpdateContent() const {
     return serverText(fetchServerFile(serverfiles::kUpdateContent));
 }
 
-qint64 UpdateSession::doneLength() {
-    record_.doneLength = record_.holder.doneLength();
-    return record_.doneLength;
-}
-
-// Manager thread; the relay's lock keeps the session alive meanwhile.
-int UpdateSession::onDownloadEvent(int code, qint64 value2) {
-    switch (code) {
-    case kEventFirstData:
-        record_.totalLength.store(value2);
-        break;
-    case kEventFileExists:
-    case kEventThreadFailed:
-    case kEventTaskEnded:
-        post(code);
-        break;
-    default:
-        break;
-    }
-    return 0;
-}
-
-void UpdateSession::post(int code) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, code] {
-            pending_.push_back(code);
-            drainEvents();
-        },
-        Qt::QueuedConnection);
-}
-
-// User-interface thread. Events are handled one after the other: a message
-// box is answered before the next event, so the end of the task never
-// overtakes the message about a failed thread.
-void UpdateSession::drainEvents() {
-    if (draining_)
+void UpdateSession::taskEnded() {
+    if (ended_)
         return;
-    draining_ = true;
-    while (!pending_.empty() && !ended_) {
-        const int code = pending_.front();
-        pending_.pop_front();
-        switch (code) {
-        case kEventFileExists:
-            emit messageRequested(kFileExistsText);
-            break;
-        case kEventThreadFailed:
-            emit messageRequested(kThreadFailedText);
-            break;
-        case kEventTaskEnded: {
-            ended_ = true;
-            const bool started = finishUpdate();
-            emit finished(started);
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    draining_ = false;
+    ended_ = true;
+    const bool started = finishUpdate();
+    emit finished(started);
 }
 
 } // namespace tamberlo::updater

@@ -1,18 +1,16 @@
 #pragma once
 
-#include "platform/downloadmanager.h"
+#include "platform/downloadsession.h"
 
 #include <QObject>
 #include <QString>
-#include <deque>
-#include <memory>
 
 namespace tamberlo::updater {
 
 // The updater's download of the new build, without any window: it owns the
-// download task record, turns the manager's events into user-interface work
-// and runs the finishing steps. Its destruction is the program's exit hook:
-// a task that still runs is destroyed.
+// download session (the task record), turns its events into messages and
+// runs the finishing steps. Its destruction is the program's exit hook: a
+// task that still runs is destroyed.
 class UpdateSession : public QObject {
     Q_OBJECT
 public:
@@ -27,10 +25,10 @@ public:
     // Fetches the update content; blocks while the download runs on.
     QString fetchUpdateContent() const;
 
-    qint64 totalLength() const { return record_.totalLength.load(); }
-    qint64 doneLength();
+    qint64 totalLength() const { return download_.totalLength(); }
+    qint64 doneLength() { return download_.queryDoneLength(); }
 
-    const TaskSettings& taskSettings() const { return record_.settings; }
+    const TaskSettings& taskSettings() const { return download_.taskSettings(); }
 
 signals:
     // A plain error message for the user; the handler may block (modal box).
@@ -40,15 +38,9 @@ signals:
     void finished(bool started);
 
 private:
-    struct Relay;
-    int onDownloadEvent(int code, qint64 value2);
-    void post(int code);
-    void drainEvents();
+    void taskEnded();
 
-    DownloadTaskRecord record_;
-    std::shared_ptr<Relay> relay_;
-    std::deque<int> pending_; // events waiting for the user-interface thread
-    bool draining_ = false;
+    DownloadSession download_;
     bool ended_ = false;
 };
 

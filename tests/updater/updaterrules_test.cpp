@@ -1,8 +1,8 @@
 // The updater's rules that need no window: the progress label, the start-up
 // decision, which addresses may be downloaded and the task settings.
+#include "platform/downloadsettings.h"
 #include "updater/progresslabel.h"
 #include "updater/startdecision.h"
-#include "updater/updatetask.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -93,11 +93,11 @@ TEST(UpdateTaskSettings, SetsTheUpdaterMembersAndKeepsTheOthers) {
     s.option9 = 777;
     s.option16 = QStringLiteral("kept");
     bool routineCalled = false;
-    fillUpdateTaskSettings(s, QStringLiteral("http://h/n.exe"), QStringLiteral("/run/n.exe.tmp"),
-                           [&](int, qint64, qint64, qint64, void*) {
-                               routineCalled = true;
-                               return 0;
-                           });
+    fillDownloadTaskSettings(s, QStringLiteral("http://h/n.exe"), QStringLiteral("/run/n.exe.tmp"),
+                             [&](int, qint64, qint64, qint64, void*) {
+                                 routineCalled = true;
+                                 return 0;
+                             });
     EXPECT_EQ(s.transferFlags, 4096);
     EXPECT_EQ(s.address, QStringLiteral("http://h/n.exe"));
     EXPECT_EQ(s.localFile, QStringLiteral("/run/n.exe.tmp"));

@@ -1,8 +1,8 @@
-#include "updatetask.h"
+#include "platform/downloadsettings.h"
 
 #include <QUrl>
 
-namespace tamberlo::updater {
+namespace tamberlo {
 
 bool isDownloadAddress(const QString& address) {
     const QUrl url(address.trimmed(), QUrl::StrictMode);
@@ -13,8 +13,8 @@ bool isDownloadAddress(const QString& address) {
            scheme == QLatin1String("ftp");
 }
 
-void fillUpdateTaskSettings(TaskSettings& settings, const QString& address,
-                            const QString& localFile, DownloadEventRoutine eventRoutine) {
+void fillDownloadTaskSettings(TaskSettings& settings, const QString& address,
+                              const QString& localFile, DownloadEventRoutine eventRoutine) {
     settings.transferFlags = 4096;
     settings.address = address;
     settings.localFile = localFile;
@@ -27,4 +27,4 @@ void fillUpdateTaskSettings(TaskSettings& settings, const QString& address,
     settings.blockSize = 20480;
 }
 
-} // namespace tamberlo::updater
+} // namespace tamberlo

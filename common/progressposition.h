@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace tamberlo {
+
+// A progress bar's position 0..100: done × 100 ÷ total in floating point,
+// truncated toward zero; 0 while the total is not known yet.
+int progressPosition(qint64 done, qint64 total);
+
+} // namespace tamberlo

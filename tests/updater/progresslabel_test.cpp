@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+using namespace tamberlo;
 using namespace tamberlo::updater;
 
 namespace {

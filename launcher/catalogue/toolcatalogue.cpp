@@ -33,6 +33,11 @@ QStringList builtInTitles(const QString& list) {
     return list.split(QStringLiteral("\r\n"));
 }
 
+QString assistantIconPath(int n) {
+    return currentDirPath(QStringLiteral("UI\\Icon\\a") + toolNumberText(n) +
+                          QStringLiteral(".bmp"));
+}
+
 void colourList(SkinList* list) {
     list->setHoverColour(kHoverColour);
     list->setSelectedColour(kSelectedColour);
@@ -53,6 +58,14 @@ ToolCatalogue::ToolCatalogue(SkinWindow* host, const std::array<QWidget*, 4>& pa
 
 ToolCatalogue::~ToolCatalogue() = default;
 
+QList<QByteArray> ToolCatalogue::builtInIcons() {
+    QList<QByteArray> icons;
+    const qsizetype count = builtInTitles(builtintitles::kAssistant).size();
+    for (int n = 1; n <= count; ++n)
+        icons << readWholeFile(assistantIconPath(n));
+    return icons;
+}
+
 QRect ToolCatalogue::onPage(QWidget* page, int x, int y, int w, int h) const {
     // Positions are given in the main window; the elements live in the pages.
     return QRect(QPoint(x, y) - page->pos(), QSize(w, h));
@@ -69,9 +82,7 @@ void ToolCatalogue::buildAssistantList(QWidget* page) {
     const QStringList titles = builtInTitles(builtintitles::kAssistant);
     QList<SkinList::Row> rows;
     for (int n = 1; n <= titles.size(); ++n) {
-        const QString icon =
-            QStringLiteral("UI\\Icon\\a") + toolNumberText(n) + QStringLiteral(".bmp");
-        rows.append({QStringList{titles[n - 1]}, icons->add(readWholeFile(currentDirPath(icon)))});
+        rows.append({QStringList{titles[n - 1]}, icons->add(readWholeFile(assistantIconPath(n)))});
     }
     assistant_->setImageList(std::move(icons));
     assistant_->setRows(std::move(rows));

@@ -4,6 +4,8 @@
 #include "launcher/catalogue/tooldownloadwindow.h"
 #include "skin/elementkind.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QStringList>
@@ -39,6 +41,9 @@ public:
     // in order and asks for the external-files list, then the site list.
     ToolCatalogue(SkinWindow* host, const std::array<QWidget*, 4>& pages);
     ~ToolCatalogue() override;
+
+    // The icon files of the assistant list, for decoding ahead of the window.
+    static QList<QByteArray> builtInIcons();
 
     SkinList* assistantList() const { return assistant_; }
     // Grid button n (1..20); null for a slot without a title.

@@ -62,6 +62,7 @@ void MainWindow::preloadPictures() {
     QList<QByteArray> pictures{loadStartSkin().picture, readWholeFile(tabFacePath())};
     for (int i = 1; i <= TabCount; ++i)
         pictures << readWholeFile(tabIconPath(i));
+    pictures << ToolCatalogue::builtInIcons();
     skinpaint::PictureCache::instance().decodeInBackground(pictures);
 }
 

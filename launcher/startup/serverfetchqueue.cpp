@@ -3,9 +3,14 @@
 #include "common/deployment.h"
 #include "platform/http.h"
 
+#include <QPointer>
+#include <QSocketNotifier>
+#include <cstdint>
 #include <deque>
 #include <mutex>
+#include <sys/eventfd.h>
 #include <thread>
+#include <unistd.h>
 
 namespace tamberlo::launcher {
 
@@ -16,8 +21,18 @@ struct ServerFetchQueue::State {
     };
     std::mutex mutex;
     std::deque<Job> jobs;
+    // Prepared answers waiting for the user-interface thread. They cross
+    // threads only here, under the mutex, and are woken for through an
+    // eventfd, so no closure is ever run or destroyed on the wrong thread.
+    std::deque<std::function<void()>> ready;
+    const int wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     bool workerRunning = false;
-    ServerFetchQueue* owner = nullptr; // null once the queue is gone
+    bool ownerAlive = true;
+
+    ~State() {
+        if (wakeFd >= 0)
+            ::close(wakeFd);
+    }
 
     // Runs the jobs in order until none is left. The thread holds the state,
     // never the queue, so it may outlive the queue.
@@ -26,7 +41,7 @@ struct ServerFetchQueue::State {
             Job job;
             {
                 std::lock_guard lock(state->mutex);
-                if (state->jobs.empty() || !state->owner) {
+                if (state->jobs.empty() || !state->ownerAlive) {
                     state->workerRunning = false;
                     return;
                 }
@@ -36,21 +51,43 @@ struct ServerFetchQueue::State {
             const QByteArray bytes = httpGet(job.address);
             std::function<void()> apply = job.prepare ? job.prepare(bytes) : nullptr;
             std::lock_guard lock(state->mutex);
-            if (state->owner && apply)
-                QMetaObject::invokeMethod(state->owner, std::move(apply), Qt::QueuedConnection);
+            if (state->ownerAlive && apply) {
+                state->ready.push_back(std::move(apply));
+                const std::uint64_t one = 1;
+                [[maybe_unused]] const ssize_t written = ::write(state->wakeFd, &one, sizeof one);
+            }
         }
     }
 };
 
 ServerFetchQueue::ServerFetchQueue(QObject* parent)
     : QObject(parent), state_(std::make_shared<State>()) {
-    state_->owner = this;
+    auto* wake = new QSocketNotifier(state_->wakeFd, QSocketNotifier::Read, this);
+    connect(wake, &QSocketNotifier::activated, this, [this] { applyReady(); });
 }
 
 ServerFetchQueue::~ServerFetchQueue() {
+    std::deque<std::function<void()>> dropped;
     std::lock_guard lock(state_->mutex);
-    state_->owner = nullptr;
+    state_->ownerAlive = false;
     state_->jobs.clear();
+    dropped.swap(state_->ready); // destroyed here, on this thread
+}
+
+void ServerFetchQueue::applyReady() {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t got = ::read(state_->wakeFd, &count, sizeof count);
+    std::deque<std::function<void()>> ready;
+    {
+        std::lock_guard lock(state_->mutex);
+        ready.swap(state_->ready);
+    }
+    QPointer<ServerFetchQueue> self(this);
+    while (!ready.empty() && self) {
+        std::function<void()> apply = std::move(ready.front());
+        ready.pop_front();
+        apply();
+    }
 }
 
 void ServerFetchQueue::fetchServerFile(const char* serverPath, Prepare prepare) {

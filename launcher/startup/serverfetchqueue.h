@@ -29,6 +29,8 @@ public:
     void fetchAddress(const QString& address, Prepare prepare);
 
 private:
+    void applyReady();
+
     struct State;
     std::shared_ptr<State> state_;
 };

@@ -2,6 +2,9 @@
 
 #include "gbk.h"
 
+#include <QStringDecoder>
+#include <cstring>
+
 namespace tamberlo {
 namespace {
 
@@ -19,8 +22,12 @@ QList<QByteArray> splitGbk(const QByteArray& text, const QByteArray& separator) 
     qsizetype start = 0;
     qsizetype i = 0;
     const qsizetype n = text.size();
+    const char* data = text.constData();
+    const qsizetype sepSize = separator.size();
+    // Compared in place: a copy of the rest at every byte would make long
+    // lists quadratic.
     while (i < n) {
-        if (text.sliced(i).startsWith(separator)) {
+        if (n - i >= sepSize && std::memcmp(data + i, separator.constData(), sepSize) == 0) {
             parts.append(text.mid(start, i - start));
             i += separator.size();
             start = i;
@@ -38,10 +45,21 @@ QList<QByteArray> splitGbk(const QByteArray& text, const QByteArray& separator) 
 QList<QStringList> parseListFile(const QByteArray& gbkText) {
     QList<QStringList> lines;
     const QByteArray text = bytesBeforeNul(gbkText);
-    for (const QByteArray& line : splitGbk(text, QByteArrayLiteral("\r\n"))) {
+    // One decoder for the whole file: making one per field costs more than
+    // the decoding itself.
+    QStringDecoder decoder("GBK");
+    const QList<QByteArray> split = splitGbk(text, QByteArrayLiteral("\r\n"));
+    lines.reserve(split.size());
+    for (const QByteArray& line : split) {
         QStringList fields;
-        for (const QByteArray& field : splitGbk(line, QByteArrayLiteral("|")))
-            fields << fromGbk(field);
+        for (const QByteArray& field : splitGbk(line, QByteArrayLiteral("|"))) {
+            if (!decoder.isValid()) {
+                fields << QString::fromLocal8Bit(field);
+                continue;
+            }
+            decoder.resetState();
+            fields << decoder.decode(field);
+        }
         lines << fields;
     }
     return lines;

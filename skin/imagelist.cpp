@@ -7,6 +7,19 @@
 namespace tamberlo {
 
 int ImageList::add(const QByteArray& bytes) {
+    int shared = -1;
+    if (lastIndex_ >= 0 && bytes.constData() == lastBytes_.constData() &&
+        bytes.size() == lastBytes_.size())
+        shared = lastIndex_;
+    else if (const auto it = byBytes_.constFind(bytes); it != byBytes_.constEnd())
+        shared = it.value();
+    if (shared >= 0) {
+        images_.append(images_[shared]); // implicitly shared pixels
+        decoded_.append(decoded_[shared]);
+        lastBytes_ = bytes;
+        lastIndex_ = shared;
+        return int(images_.size()) - 1;
+    }
     QImage icon(iconSize_, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::white);
     const QImage picture = skinpaint::decodePicture(bytes);
@@ -23,7 +36,11 @@ int ImageList::add(const QByteArray& bytes) {
     }
     images_.append(icon);
     decoded_.append(!picture.isNull());
-    return int(images_.size()) - 1;
+    const int index = int(images_.size()) - 1;
+    byBytes_.insert(bytes, index);
+    lastBytes_ = bytes;
+    lastIndex_ = index;
+    return index;
 }
 
 QImage ImageList::image(int index) const {

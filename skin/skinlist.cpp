@@ -58,10 +58,25 @@ void SkinList::setImageList(std::shared_ptr<const ImageList> images) {
     update();
 }
 
+int SkinList::lineCount(const QString& text) {
+    int lines = 1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r') {
+            ++lines;
+            if (i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        } else if (text[i] == u'\n') {
+            ++lines;
+        }
+    }
+    return lines;
+}
+
 int SkinList::addRow(const QString& text, int icon) {
     Row row;
     row.cells << text;
     row.icon = icon;
+    maxLines_ = std::max(maxLines_, lineCount(text));
     rows_.append(row);
     updateScrollBar();
     update();
@@ -75,6 +90,11 @@ void SkinList::setCellText(int row, int column, const QString& text) {
     while (cells.size() <= column)
         cells << QString();
     cells[column] = text;
+    if (column == 0) {
+        maxLines_ = 1;
+        for (const Row& r : rows_)
+            maxLines_ = std::max(maxLines_, lineCount(r.cells.value(0)));
+    }
     updateScrollBar();
     update();
 }
@@ -90,7 +110,14 @@ int SkinList::rowIcon(int row) const {
 }
 
 void SkinList::clearRows() {
-    rows_.clear();
+    setRows({});
+}
+
+void SkinList::setRows(QList<Row> rows) {
+    rows_ = std::move(rows);
+    maxLines_ = 1;
+    for (const Row& r : rows_)
+        maxLines_ = std::max(maxLines_, lineCount(r.cells.value(0)));
     hovered_ = 0;
     const bool hadSelection = selected_ != 0;
     selected_ = 0;
@@ -155,11 +182,8 @@ int SkinList::headerHeight() const {
 
 int SkinList::rowHeight() const {
     const int lineH = QFontMetrics(font()).height();
-    int lines = 1;
-    for (const Row& r : rows_)
-        lines = std::max(lines, int(skinpaint::plainLines(r.cells.value(0)).count(u'\n')) + 1);
     const int iconH = images_ ? images_->iconSize().height() : 0;
-    return std::max({24, iconH + 8, lines * lineH + 10});
+    return std::max({24, iconH + 8, maxLines_ * lineH + 10});
 }
 
 QSize SkinList::tileSize() const {
@@ -269,7 +293,15 @@ void SkinList::paintEvent(QPaintEvent*) {
     const QRect view = viewport();
     p.setClipRect(view);
     p.setFont(font());
-    for (int row = 1; row <= rows_.size(); ++row) {
+    // Rows stand one under the other in view type 0: only those in view are visited.
+    int firstRow = 1;
+    int lastRow = int(rows_.size());
+    if (viewType_ == 0 && !rows_.isEmpty()) {
+        const int h = rowHeight();
+        firstRow = std::max(1, scrollBar_->value() / h + 1);
+        lastRow = std::min(lastRow, (scrollBar_->value() + view.height()) / h + 1);
+    }
+    for (int row = firstRow; row <= lastRow; ++row) {
         const QRect r = rowRect(row);
         if (r.bottom() < view.top() || r.top() > view.bottom())
             continue;

@@ -25,6 +25,12 @@ public:
     static constexpr quint32 DefaultHoverColour = 0x14000000;
     static constexpr quint32 DefaultSelectedColour = 0x32000000;
 
+    // A row: its cells (the first column first) and its icon index (-1: none).
+    struct Row {
+        QStringList cells;
+        int icon = -1;
+    };
+
     explicit SkinList(QWidget* parent = nullptr);
     ~SkinList() override;
 
@@ -49,6 +55,9 @@ public:
     int rowCount() const { return int(rows_.size()); }
     // Removes all rows and the selection.
     void clearRows();
+    // Replaces all rows at once (no selection, scrolled to the top), so a
+    // reloaded list is never seen half filled.
+    void setRows(QList<Row> rows);
 
     int selectedRow() const { return selected_; }
     // Selects a row (0 or out of range: none) and scrolls it into view.
@@ -88,10 +97,6 @@ private:
         QString title;
         int width;
     };
-    struct Row {
-        QStringList cells;
-        int icon = -1;
-    };
     bool hasHeader() const;
     int headerHeight() const;
     int rowHeight() const;
@@ -101,6 +106,7 @@ private:
     QRect viewport() const;
     void updateScrollBar();
     void setHovered(int row);
+    static int lineCount(const QString& text);
 
     int viewType_ = 0;
     QList<Column> columns_;
@@ -108,6 +114,8 @@ private:
     std::shared_ptr<const ImageList> images_;
     int selected_ = 0;
     int hovered_ = 0;
+    int maxLines_ = 1; // lines of the tallest first cell
+
     quint32 hoverColour_ = DefaultHoverColour;
     quint32 selectedColour_ = DefaultSelectedColour;
     quint32 background_ = 0;

@@ -5,6 +5,8 @@
 #include "common/files.h"
 #include "common/rundir.h"
 #include "common/version.h"
+#include "launcher/catalogue/listmenus.h"
+#include "launcher/catalogue/toolcatalogue.h"
 #include "launcher/startup/homepagedata.h"
 #include "launcher/startup/startskin.h"
 #include "launcher/startup/versioncheck.h"
@@ -62,6 +64,7 @@ void MainWindow::preloadPictures() {
     QList<QByteArray> pictures{loadStartSkin().picture, readWholeFile(tabFacePath())};
     for (int i = 1; i <= TabCount; ++i)
         pictures << readWholeFile(tabIconPath(i));
+    pictures << ToolCatalogue::builtInIcons();
     skinpaint::PictureCache::instance().decodeInBackground(pictures);
 }
 
@@ -98,6 +101,15 @@ MainWindow::MainWindow(const HomePageData& home) {
     // 4. Navigation bar and pages; 5. the home page with its server fetches.
     buildNavigation();
     buildHomePage(home);
+    // Then pages 2 to 5, which ask for the external-files list and the site list.
+    catalogue_ = new ToolCatalogue(this, {pages_[1], pages_[2], pages_[3], pages_[4]});
+    connect(this, &SkinWindow::elementClicked, catalogue_, &ToolCatalogue::handleClick);
+    connect(this, &SkinWindow::elementDoubleClicked, catalogue_, &ToolCatalogue::handleDoubleClick);
+    hooks_.clearListSelections = [c = catalogue_] { c->clearListSelections(); };
+    hooks_.redrawGrid = [c = catalogue_] { c->redrawGrid(); };
+
+    // 6. The list menus.
+    catalogue_->setListMenus(buildListMenus(this, catalogue_->listMenuActions()));
 
     // 7. Tips of the title-bar buttons (the menu button has none).
     setTitleButtonTip(titleflag::Close, QStringLiteral("关闭"));

@@ -17,6 +17,7 @@ class SkinTextBox;
 namespace tamberlo::launcher {
 
 class SideWebPanel;
+class ToolCatalogue;
 
 // The launcher's main window "Tamberlo": title bar with the feedback link,
 // six navigation tabs over five pages, the home page and the side web panel.
@@ -59,6 +60,8 @@ public:
     SkinLabel* shareLabel() const { return shareLabel_; }
     // The four version labels of the home page, top to bottom.
     SkinLabel* versionLabel(int i) const { return versionLabels_[i]; }
+    // Pages 2 to 5.
+    ToolCatalogue* catalogue() const { return catalogue_; }
 
     // What the other pages add to navigation: clearing the list selections,
     // the inclusion panel beside pages 4 and 5, redrawing the tool grid.
@@ -96,6 +99,7 @@ private:
     SkinLabel* address_ = nullptr;
     SkinGroupBox* sharePanel_ = nullptr;
     SkinLabel* shareLabel_ = nullptr;
+    ToolCatalogue* catalogue_ = nullptr;
     int currentPage_ = 0;
     bool painted_ = false;
     NavigationHooks hooks_;

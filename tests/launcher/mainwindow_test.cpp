@@ -6,14 +6,17 @@
 #include "common/deployment.h"
 #include "common/files.h"
 #include "common/gbk.h"
+#include "launcher/catalogue/toolcatalogue.h"
 #include "launcher/mainwindow/launcherapp.h"
 #include "launcher/mainwindow/mainwindow.h"
 #include "launcher/windows/aboutwindow.h"
 #include "launcher/windows/sidewebpanel.h"
 #include "skin/navigationtab.h"
+#include "skin/skinbutton.h"
 #include "skin/skingroupbox.h"
 #include "skin/skinhyperlink.h"
 #include "skin/skinlabel.h"
+#include "skin/skinlist.h"
 #include "skin/skintextbox.h"
 #include "skin/skintitlebutton.h"
 #include "support/fakedialogs.h"
@@ -25,6 +28,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTextDocumentFragment>
 #include <gtest/gtest.h>
 
@@ -166,6 +171,64 @@ TEST_F(MainWindowTest, EachTabShowsItsPageAndTheWebPanelOnlyOnTheHomePage) {
     EXPECT_EQ(inclusionShown, (std::vector<int>{4, 5}));
     EXPECT_EQ(hidden, 6);
     EXPECT_EQ(gridRedrawn, 1);
+}
+
+// Pages 2 to 5 hold the catalogue, whose lists are asked for after the home
+// page's files; clicks on the window reach it.
+TEST_F(MainWindowTest, CatalogueFillsPagesTwoToFiveAfterTheHomePage) {
+    keepUpdateInfo(kUpdateInfo);
+    run.writeDeployment(server.baseUrl(),
+                        QStringLiteral("AddressLookupPage=%1\nWebRadioPage=%2\nLaunchToken=tok\n")
+                            .arg(server.url("/ip/"), server.url("/radio/")));
+    server.serve("/kestrin/toolwbrj.txt",
+                 toGbk(QStringLiteral("取色器|1MB|t1|http://s/c01.exe\r\n")));
+    server.serve("/kestrin/toolmzdh.txt", toGbk(QStringLiteral("官网|2014年|http://s/\r\n")));
+    run.writeBytes(QStringLiteral("tool/a01.exe"), "tool");
+    run.writeBytes(QStringLiteral("tool/b12.exe"), "tool");
+
+    MainWindow w;
+    ToolCatalogue* c = w.catalogue();
+    ASSERT_NE(c, nullptr);
+    QSignalSpy sites(c, &ToolCatalogue::sitesLoaded);
+    ASSERT_TRUE(sites.wait(20000));
+    EXPECT_EQ(c->externalRowCount(), 1);
+    EXPECT_EQ(c->siteRowCount(), 1);
+    EXPECT_EQ(server.requestedPaths(),
+              (std::vector<std::string>{"/kestrin/kestringg.txt", "/ip/", "/kestrin/toolwbrj.txt",
+                                        "/kestrin/toolmzdh.txt"}));
+    EXPECT_EQ(c->assistantList()->parentWidget(), w.page(2));
+    EXPECT_EQ(c->gridButton(1)->parentWidget(), w.page(3));
+    EXPECT_EQ(c->externalFilesList()->parentWidget(), w.page(4));
+    EXPECT_EQ(c->siteList()->parentWidget(), w.page(5));
+    ASSERT_NE(c->externalFilesMenu(), nullptr);
+    ASSERT_NE(c->siteMenu(), nullptr);
+    w.show();
+
+    // A double-click on an assistant row and a click on grid button 12, both
+    // through the window's element events.
+    w.tab(2)->click();
+    QTest::mouseDClick(c->assistantList(), Qt::LeftButton, {},
+                       c->assistantList()->rowRect(1).center());
+    w.tab(3)->click();
+    QTest::mouseClick(c->gridButton(12), Qt::LeftButton);
+    const auto starts = shell.starts();
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[0].path, QDir::toNativeSeparators(run.file(QStringLiteral("tool/a01.exe"))));
+    EXPECT_EQ(starts[1].path, QDir::toNativeSeparators(run.file(QStringLiteral("tool/b12.exe"))));
+    for (const auto& s : starts)
+        EXPECT_EQ(s.arguments, QStringList{QStringLiteral("tok")});
+
+    // Every tab click clears the three selections.
+    for (int tab : {2, 4, 5, 1}) {
+        SCOPED_TRACE(tab);
+        c->assistantList()->setSelectedRow(1);
+        c->externalFilesList()->setSelectedRow(1);
+        c->siteList()->setSelectedRow(1);
+        w.tab(tab)->click();
+        EXPECT_EQ(c->assistantList()->selectedRow(), 0);
+        EXPECT_EQ(c->externalFilesList()->selectedRow(), 0);
+        EXPECT_EQ(c->siteList()->selectedRow(), 0);
+    }
 }
 
 TEST_F(MainWindowTest, AboutTabKeepsThePageAndItsTabAndOpensTheAboutWindow) {

@@ -169,6 +169,11 @@ TEST(LauncherProcess, InstalledRunDirectoryShowsTheMainWindowWithTheAnnouncement
         announcement += QStringLiteral("公告公告公告公告公告公告公告\r\n");
     server.serve("/kestrin/kestringg.txt", toGbk(announcement));
     server.serve("/ip/", toGbk(QStringLiteral("<div>您在测试机房</div>")));
+    server.serve(
+        "/kestrin/toolwbrj.txt",
+        toGbk(QStringLiteral("取色器|0.35MB|2013年11月02日|http://127.0.0.1:1/c01.exe\r\n")));
+    server.serve("/kestrin/toolmzdh.txt",
+                 toGbk(QStringLiteral("官网|2014年|http://127.0.0.1:1/\r\n")));
     server.serve("/radio/", "<html><body>radio</body></html>", 200, "text/html");
     const QByteArray ini = QStringLiteral("[deployment]\nUpdateServer=%1\nAddressLookupPage=%2\n"
                                           "WebRadioPage=%3\n")
@@ -208,6 +213,20 @@ TEST(LauncherProcess, InstalledRunDirectoryShowsTheMainWindowWithTheAnnouncement
         (std::vector<std::string>{"/kestrin/kestringx.txt", "/kestrin/kestringg.txt", "/ip/"}));
     EXPECT_EQ(readWholeFile(run.filePath(QStringLiteral("gjxgx.ini"))),
               toGbk(QStringLiteral("[版本]\r\n服务器最新版本=v4.0.5\r\n更新时间=2014年\r\n")));
+    // The two lists of the catalogue follow the home page's files, in this order.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto p = server.requestedPaths();
+            return std::find(p.begin(), p.end(), "/kestrin/toolmzdh.txt") != p.end();
+        },
+        30000));
+    std::vector<std::string> serverFiles;
+    for (const std::string& p : server.requestedPaths())
+        if (p.rfind("/kestrin/", 0) == 0 || p == "/ip/")
+            serverFiles.push_back(p);
+    EXPECT_EQ(serverFiles,
+              (std::vector<std::string>{"/kestrin/kestringx.txt", "/kestrin/kestringg.txt", "/ip/",
+                                        "/kestrin/toolwbrj.txt", "/kestrin/toolmzdh.txt"}));
 
     // The announcement box (433, 110, 207 x 184) holds dark text on the screen.
     const QString shot = run.filePath(QStringLiteral("screen.png"));

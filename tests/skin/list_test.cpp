@@ -5,6 +5,7 @@
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace tamberlo;
 
@@ -129,4 +130,68 @@ TEST(SkinListTest, TwoLineRowsWithIconsAndTiles) {
     window.show();
     QTest::mouseClick(&list, Qt::LeftButton, {}, list.rowRect(3).center());
     EXPECT_EQ(list.selectedRow(), 3);
+}
+
+TEST(SkinListTest, SetRowsReplacesEverythingAtOnce) {
+    SkinWindow window;
+    window.resize(480, 360);
+    SkinList list(&window);
+    list.setGeometry(0, 0, 450, 322);
+    list.addColumn(QString(), 445);
+    list.addRow(QStringLiteral("旧"));
+    list.addRow(QStringLiteral("旧2"));
+    list.setSelectedRow(2);
+    const int oneLineHeight = list.rowRect(1).height();
+    QSignalSpy selection(&list, &SkinList::selectionChanged);
+
+    QList<SkinList::Row> rows;
+    for (int i = 1; i <= 50; ++i)
+        rows.append(
+            {QStringList{QStringLiteral("工具%1\r\n未下载").arg(i), QStringLiteral("b")}, i});
+    list.setRows(rows);
+    EXPECT_EQ(list.rowCount(), 50);
+    EXPECT_EQ(list.cellText(50, 0), QStringLiteral("工具50\r\n未下载"));
+    EXPECT_EQ(list.cellText(50, 1), QStringLiteral("b"));
+    EXPECT_EQ(list.rowIcon(50), 50);
+    EXPECT_EQ(list.selectedRow(), 0);
+    ASSERT_EQ(selection.size(), 1);
+    EXPECT_EQ(selection[0][0].toInt(), 0);
+    // Two-line rows are as tall as the same rows added one by one.
+    SkinList added(&window);
+    added.setGeometry(0, 0, 450, 322);
+    added.addColumn(QString(), 445);
+    for (const SkinList::Row& r : rows)
+        added.addRow(r.cells[0], r.icon);
+    EXPECT_EQ(list.rowRect(2), added.rowRect(2));
+    EXPECT_GT(list.rowRect(1).height(), oneLineHeight);
+
+    // Back to one-line rows: the row height follows.
+    list.setRows({{QStringList{QStringLiteral("一行")}, -1}});
+    EXPECT_EQ(list.rowRect(1).height(), oneLineHeight);
+    // The last rows of a long list are drawn when scrolled to.
+    list.setRows(rows);
+    list.setSelectedRow(50);
+    EXPECT_TRUE(list.rect().contains(list.rowRect(50).center()));
+}
+
+TEST(ImageListTest, IdenticalBytesShareOnePicture) {
+    ImageList icons(QSize(30, 30));
+    const QByteArray red = test::solidPng(QSize(30, 30), Qt::red);
+    const QByteArray redCopy(red.constData(), red.size()); // same bytes, another buffer
+    const QByteArray blue = test::solidPng(QSize(30, 30), Qt::blue);
+    const int a = icons.add(red);
+    const int b = icons.add(red);
+    const int c = icons.add(blue);
+    const int d = icons.add(redCopy);
+    const int e = icons.add(QByteArray());
+    EXPECT_EQ(icons.count(), 5);
+    EXPECT_EQ(std::set<int>({a, b, c, d, e}).size(), 5u);
+    EXPECT_EQ(icons.image(a).cacheKey(), icons.image(b).cacheKey());
+    EXPECT_EQ(icons.image(a).cacheKey(), icons.image(d).cacheKey());
+    EXPECT_NE(icons.image(a).cacheKey(), icons.image(c).cacheKey());
+    EXPECT_EQ(icons.image(c).pixel(15, 15), QColor(Qt::blue).rgb());
+    EXPECT_EQ(icons.image(d).pixel(15, 15), QColor(Qt::red).rgb());
+    EXPECT_TRUE(icons.hasPicture(d));
+    EXPECT_FALSE(icons.hasPicture(e));
+    EXPECT_EQ(icons.distinctPictureCount(), 3);
 }

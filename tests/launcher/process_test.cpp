@@ -5,6 +5,7 @@
 
 #include "common/files.h"
 #include "common/gbk.h"
+#include "platform/signatureblock.h"
 #include "support/testhttpserver.h"
 
 #include <QDir>
@@ -245,6 +246,86 @@ TEST(LauncherProcess, InstalledRunDirectoryShowsTheMainWindowWithTheAnnouncement
     const QString keep = qEnvironmentVariable("TAMBERLO_E2E_SCREENSHOT");
     if (!keep.isEmpty())
         QFile::copy(shot, keep);
+
+    launcher.terminate();
+    launcher.waitForFinished(10000);
+}
+
+// The whole way of an external tool: a double-click on its absent row opens the
+// download window, the signed file is fetched, checked, put in place and
+// started, and the list is asked for again.
+TEST(LauncherProcess, AbsentExternalToolIsDownloadedCheckedAndStarted) {
+    QTemporaryDir run;
+    QProcess install;
+    install.start(QStringLiteral("cmake"), {"--install", buildDir(), "--prefix", run.path()});
+    ASSERT_TRUE(install.waitForFinished(120000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+
+    const signature::KeyPair publisher = signature::generateKeyPair();
+    const QString signing = run.filePath(QStringLiteral("signing.tmp"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MARKER_EXE), signing));
+    QString error;
+    ASSERT_TRUE(signature::signFile(signing, publisher.secretKey, &error)) << error.toStdString();
+    const QByteArray tool = readWholeFile(signing);
+    QFile::remove(signing);
+
+    TestHttpServer server;
+    server.serve("/kestrin/kestringx.txt",
+                 toGbk(QStringLiteral("[版本]\r\n服务器最新版本=v4.0.5\r\n")));
+    server.serve("/kestrin/toolwbrj.txt",
+                 toGbk(QStringLiteral("取色器|0.35MB|2013年11月02日|%1\r\n")
+                           .arg(server.url("/tools/c01.exe"))));
+    server.serve("/tools/c01.exe", tool);
+    const QByteArray ini =
+        QStringLiteral("[deployment]\nUpdateServer=%1\nPublisher=%2\nWebRadioPage=%3\n")
+            .arg(server.baseUrl(), signature::encodePublicKey(publisher.publicKey),
+                 server.url("/radio/"))
+            .toUtf8();
+    ASSERT_TRUE(writeWholeFile(run.filePath(QStringLiteral("deployment.ini")), ini));
+    // No skin hint over the list.
+    QFile::remove(run.filePath(QStringLiteral("temporarypf")));
+
+    FakeOpener opener;
+    QProcess launcher;
+    startLauncher(launcher, run.path(), opener);
+    ASSERT_TRUE(launcher.waitForStarted());
+    auto asked = [&](const std::string& path) {
+        const auto p = server.requestedPaths();
+        return int(std::count(p.begin(), p.end(), path));
+    };
+    QString window;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const QString& id : windowsNamed(QStringLiteral("Tamberlo")))
+                if (windowSize(id) == QSize(651, 445))
+                    window = id;
+            return !window.isEmpty() && asked("/kestrin/toolwbrj.txt") == 1;
+        },
+        30000));
+    QTest::qWait(1000); // past the reveal effect, the rows in place
+    // The reveal effect may have given the window a new native window: find it again.
+    for (const QString& id : windowsNamed(QStringLiteral("Tamberlo")))
+        if (windowSize(id) == QSize(651, 445))
+            window = id;
+    // Window-relative pointer moves: without a window manager the reported
+    // position of the window can be its parent's.
+    auto click = [&](QPoint at, int repeat) {
+        xdotool({"mousemove", "--window", window, QString::number(at.x()), QString::number(at.y()),
+                 "click", "--repeat", QString::number(repeat), "--delay", "80", "1"});
+    };
+    click({290, 65}, 1); // tab "外部文件"
+    QTest::qWait(500);
+    click({90, 130}, 2); // the first row
+
+    const QString marker = run.filePath(QStringLiteral("tool/started.marker"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(marker); }, 30000))
+        << "the downloaded tool was not started";
+    EXPECT_EQ(readWholeFile(marker), QByteArray("started\n")) << "downloaded tools get no argument";
+    EXPECT_EQ(readWholeFile(run.filePath(QStringLiteral("tool/c01.exe"))), tool);
+    EXPECT_FALSE(QFileInfo::exists(run.filePath(QStringLiteral("tool/c01.exe.tmp"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return asked("/kestrin/toolwbrj.txt") == 2; }, 10000))
+        << "the list is loaded again after the download";
+    EXPECT_EQ(asked("/tools/c01.exe"), 1);
 
     launcher.terminate();
     launcher.waitForFinished(10000);

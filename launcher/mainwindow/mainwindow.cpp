@@ -5,6 +5,8 @@
 #include "common/files.h"
 #include "common/rundir.h"
 #include "common/version.h"
+#include "launcher/mainwindow/inclusionpanel.h"
+#include "launcher/mainwindow/sharearea.h"
 #include "launcher/startup/homepagedata.h"
 #include "launcher/startup/startskin.h"
 #include "launcher/startup/versioncheck.h"
@@ -90,6 +92,17 @@ MainWindow::MainWindow(const HomePageData& home) {
     buildNavigation();
     buildHomePage(home);
 
+    // The inclusion panel after the pages; its agreement is fetched after
+    // the list files, in the background.
+    inclusion_ = std::make_unique<InclusionPanel>(this);
+    inclusion_->startAgreementFetch();
+    hooks_.hideInclusionPanel = [this] { inclusion_->hide(); };
+    hooks_.showInclusionPanel = [this](int tab) { inclusion_->showForTab(tab); };
+    statusTimer_ = new QTimer(this);
+    statusTimer_->setInterval(5000);
+    connect(statusTimer_, &QTimer::timeout, inclusion_.get(), &InclusionPanel::pollStatus);
+    statusTimer_->start();
+
     // 7. Tips of the title-bar buttons (the menu button has none).
     setTitleButtonTip(titleflag::Close, QStringLiteral("关闭"));
     setTitleButtonTip(titleflag::Minimise, QStringLiteral("最小化"));
@@ -161,6 +174,7 @@ void MainWindow::buildHomePage(const HomePageData& data) {
     sharePanel_->setBorderColour(kWhite);
     shareLabel_ =
         whiteLabel(QStringLiteral("分享到："), sharePanel_, QRect(435 - 432, 393 - 295, 50, 20));
+    shareArea_ = std::make_unique<ShareArea>(sharePanel_, QPoint(432, 295));
 
     const QString texts[] = {
         QStringLiteral("当前使用版本：") + kOwnVersion,
@@ -227,6 +241,10 @@ void MainWindow::activateTab(int i) {
 }
 
 void MainWindow::dispatchClick(SkinElement* element, ElementKind kind) {
+    if (kind == ElementKind::IconButton && shareArea_->handleClick(element))
+        return;
+    if (kind == ElementKind::Button && inclusion_->handleClick(element, kind))
+        return;
     if (kind != ElementKind::NavigationTab)
         return; // menu and appearance buttons, grid and share buttons: their own handlers
     for (int i = 1; i <= TabCount; ++i)

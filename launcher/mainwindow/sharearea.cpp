@@ -1,0 +1,49 @@
+#include "sharearea.h"
+
+#include "common/files.h"
+#include "common/rundir.h"
+#include "launcher/mainwindow/shareaddress.h"
+#include "platform/shell.h"
+#include "skin/skingroupbox.h"
+#include "skin/skiniconbutton.h"
+
+#include <QRect>
+
+namespace tamberlo::launcher {
+namespace {
+
+struct ShareButtonLook {
+    const char16_t* text;
+    const char16_t* picture; // relative to the current directory
+    QRect geometry;          // window coordinates
+};
+
+const ShareButtonLook kButtons[] = {
+    {u"QQ好友", u"UI\\picture\\fxa.png", QRect(435, 411, 63, 22)},
+    {u"腾讯微博", u"UI\\picture\\fxb.png", QRect(498, 411, 70, 22)},
+    {u"新浪微博", u"UI\\picture\\fxc.png", QRect(568, 411, 70, 22)},
+};
+
+} // namespace
+
+ShareArea::ShareArea(SkinGroupBox* panel, QPoint panelOrigin) {
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new SkinIconButton(QString::fromUtf16(kButtons[i].text), panel);
+        b->setGeometry(kButtons[i].geometry.translated(-panelOrigin));
+        b->setImage(readWholeFile(currentDirPath(kButtons[i].picture)));
+        buttons_[i] = b;
+    }
+}
+
+bool ShareArea::handleClick(SkinElement* element) const {
+    for (int i = 0; i < 3; ++i) {
+        if (element == static_cast<SkinElement*>(buttons_[i])) {
+            // Read at the click: gjxgx.ini may have been rewritten since.
+            openWebAddress(shareAddress(ShareTarget(i + 1), currentShareInputs()));
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace tamberlo::launcher

@@ -4,6 +4,7 @@
 #include "platform/http.h"
 
 #include <QMetaObject>
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -51,6 +52,11 @@ ContactStatusPoller::~ContactStatusPoller() {
     // Each request ends within its time-out, so this wait is bounded.
     for (auto& c : checks_)
         c->thread.join();
+}
+
+int ContactStatusPoller::runningChecks() const {
+    return int(std::count_if(checks_.begin(), checks_.end(),
+                             [](const auto& c) { return !c->ended; }));
 }
 
 void ContactStatusPoller::reapEnded() {

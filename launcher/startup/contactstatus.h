@@ -51,6 +51,8 @@ public:
 
     // Worker threads not yet joined (running, or ended and not yet reaped).
     int threadCount() const { return int(checks_.size()); }
+    // Checks whose thread is still at work, abandoned ones included.
+    int runningChecks() const;
 
 signals:
     // On the thread that owns the poller; contact is 1 or 2.

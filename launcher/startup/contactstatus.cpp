@@ -55,8 +55,8 @@ ContactStatusPoller::~ContactStatusPoller() {
 }
 
 int ContactStatusPoller::runningChecks() const {
-    return int(std::count_if(checks_.begin(), checks_.end(),
-                             [](const auto& c) { return !c->ended; }));
+    return int(
+        std::count_if(checks_.begin(), checks_.end(), [](const auto& c) { return !c->ended; }));
 }
 
 void ContactStatusPoller::reapEnded() {

@@ -47,9 +47,12 @@ TEST(ContactStatusText, EachContactAndState) {
         ContactState state;
         const char16_t* text;
     } cases[] = {
-        {1, ContactState::Unknown, u"收录客服① [未知]"}, {1, ContactState::Online, u"收录客服① [在线]"},
-        {1, ContactState::Offline, u"收录客服① [离线]"}, {2, ContactState::Unknown, u"收录客服② [未知]"},
-        {2, ContactState::Online, u"收录客服② [在线]"},  {2, ContactState::Offline, u"收录客服② [离线]"},
+        {1, ContactState::Unknown, u"收录客服① [未知]"},
+        {1, ContactState::Online, u"收录客服① [在线]"},
+        {1, ContactState::Offline, u"收录客服① [离线]"},
+        {2, ContactState::Unknown, u"收录客服② [未知]"},
+        {2, ContactState::Online, u"收录客服② [在线]"},
+        {2, ContactState::Offline, u"收录客服② [离线]"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(contactStatusText(c.contact, c.state), QString::fromUtf16(c.text));
@@ -77,8 +80,9 @@ TEST(ContactStatusPicture, OnlyTheReferenceItselfIsOnline) {
 }
 
 TEST(ContactStatusPicture, AddressOfTheService) {
-    EXPECT_EQ(statusPictureAddress(QStringLiteral("http://s.example/pa"), QStringLiteral("800100200")),
-              QStringLiteral("http://s.example/pa?p=1:800100200:13"));
+    EXPECT_EQ(
+        statusPictureAddress(QStringLiteral("http://s.example/pa"), QStringLiteral("800100200")),
+        QStringLiteral("http://s.example/pa?p=1:800100200:13"));
 }
 
 class ContactStatusPollerTest : public ::testing::Test {
@@ -133,8 +137,8 @@ TEST_F(ContactStatusPollerTest, AsksForContactOneThenTwoAndComparesWithTheStored
 TEST_F(ContactStatusPollerTest, UnreachableServiceOrMissingPictureMeansOffline) {
     struct Case {
         const char* what;
-        bool serve;           // the service answers with the online picture
-        bool keepReference;   // the stored picture is there
+        bool serve;         // the service answers with the online picture
+        bool keepReference; // the stored picture is there
     } cases[] = {
         {"service answers 404", false, true},
         {"stored picture missing", true, false},

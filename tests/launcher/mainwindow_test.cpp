@@ -6,6 +6,7 @@
 #include "common/deployment.h"
 #include "common/files.h"
 #include "common/gbk.h"
+#include "launcher/mainwindow/inclusionpanel.h"
 #include "launcher/mainwindow/launcherapp.h"
 #include "launcher/mainwindow/mainwindow.h"
 #include "launcher/windows/aboutwindow.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTextDocumentFragment>
 #include <gtest/gtest.h>
 
@@ -117,9 +119,12 @@ TEST_F(MainWindowTest, HomePageShowsWhatTheServerAndTheCopySay) {
     EXPECT_EQ(w.titleButton(64)->toolTip(), QStringLiteral("更换外观"));
     EXPECT_TRUE(w.titleButton(32)->toolTip().isEmpty());
 
-    // The fetches come before the window shows anything.
-    EXPECT_EQ(server.requestedPaths(),
-              (std::vector<std::string>{"/kestrin/kestringg.txt", "/ip/"}));
+    // The fetches come before the window shows anything; the inclusion
+    // agreement follows in the background.
+    QSignalSpy agreement(w.inclusionPanel(), &InclusionPanel::agreementLoaded);
+    ASSERT_TRUE(agreement.wait(10000));
+    EXPECT_EQ(server.requestedPaths(), (std::vector<std::string>{"/kestrin/kestringg.txt", "/ip/",
+                                                                 "/kestrin/toolslgz.txt"}));
 }
 
 TEST_F(MainWindowTest, EmptyServerAnswersAndNoCopyGiveEmptyTexts) {

@@ -109,9 +109,11 @@ void InclusionPanel::startAgreementFetch() {
     const QString address =
         deployment().updateServer + QString::fromUtf8(serverfiles::kInclusionAgreement);
     agreementFetch_ = std::thread([this, address] {
-        // Bounded, so that closing the launcher never waits long for it.
+        // Bounded, so that closing the launcher right after the start waits
+        // at most this long for it.
         FetchLimits limits;
-        limits.totalTimeoutMs = 10000;
+        limits.connectTimeoutMs = 3000;
+        limits.totalTimeoutMs = 5000;
         limits.maxBytes = 1024 * 1024;
         const QByteArray bytes = httpGet(address, limits);
         // The panel joins this thread before it goes, so it is still there.

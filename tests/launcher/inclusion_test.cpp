@@ -303,6 +303,26 @@ TEST_F(InclusionTest, StatusPollSetsTheLabelsAndTheOfflineContactAsks) {
     EXPECT_EQ(shell.openedAddresses(), QStringList{kChat1});
 }
 
+TEST_F(InclusionTest, ClosingTheWindowDuringAStalledCheckLeavesNoThread) {
+    server.stall("/pa");
+    const auto threads = [] {
+        return QDir(QStringLiteral("/proc/self/task"))
+            .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+            .size();
+    };
+    const qsizetype before = threads();
+    {
+        MainWindow w;
+        InclusionPanel* p = w.inclusionPanel();
+        p->pollStatus();
+        p->pollStatus(); // the first check is overtaken while it waits
+        EXPECT_EQ(p->poller()->runningChecks(), 2);
+        QTest::qWait(100);
+        EXPECT_EQ(p->statusLabel(1)->text(), QStringLiteral("收录客服① [未知]"));
+    }
+    EXPECT_EQ(threads(), before);
+}
+
 TEST_F(InclusionTest, ShareButtonsSitInTheSharePanel) {
     MainWindow w;
     const struct {

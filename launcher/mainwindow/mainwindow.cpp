@@ -246,7 +246,7 @@ void MainWindow::dispatchClick(SkinElement* element, ElementKind kind) {
     if (kind == ElementKind::Button && inclusion_->handleClick(element, kind))
         return;
     if (kind != ElementKind::NavigationTab)
-        return; // menu and appearance buttons, grid and share buttons: their own handlers
+        return; // menu and appearance buttons, grid buttons: their own handlers
     for (int i = 1; i <= TabCount; ++i)
         if (element == tabs_[i - 1])
             activateTab(i);

@@ -3,6 +3,7 @@
 // overtaken by the next tick or stuck on a stalled service.
 
 #include "launcher/startup/contactstatus.h"
+#include "platform/http.h"
 #include "support/temprundir.h"
 #include "support/testhttpserver.h"
 
@@ -209,6 +210,11 @@ TEST_F(ContactStatusPollerTest, AnOvertakenCheckIsDropped) {
 // threads piling up.
 TEST_F(ContactStatusPollerTest, StalledServiceLeavesNoThreadsBehind) {
     server.stall("/pa");
+    // The server's worker threads come up with the first request it answers;
+    // the library's with its first transfer. The stalled requests of one
+    // case keep the server's workers busy, so this is asked once.
+    server.serve("/ready", "yes");
+    ASSERT_EQ(httpGet(server.url("/ready")), QByteArray("yes"));
     struct Case {
         const char* what;
         int periodMs;
@@ -219,11 +225,6 @@ TEST_F(ContactStatusPollerTest, StalledServiceLeavesNoThreadsBehind) {
         {"every check overtaken", 100, 1000, 4000},
     };
     for (const Case& c : cases) {
-        // Let the server's and the library's own threads come up first.
-        {
-            ContactStatusPoller warm(settings(50));
-            warm.startCheck();
-        }
         const int before = processThreads();
         int mostThreads = 0;
         int ticks = 0;

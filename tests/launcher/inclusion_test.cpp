@@ -8,6 +8,7 @@
 #include "launcher/mainwindow/mainwindow.h"
 #include "launcher/mainwindow/sharearea.h"
 #include "launcher/startup/contactstatus.h"
+#include "platform/http.h"
 #include "skin/dialogs.h"
 #include "skin/navigationtab.h"
 #include "skin/skinbutton.h"
@@ -310,11 +311,20 @@ TEST_F(InclusionTest, ClosingTheWindowDuringAStalledCheckLeavesNoThread) {
             .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
             .size();
     };
+    // The server's worker threads come up with the first request it answers,
+    // and a first window starts what Qt keeps for the process.
+    ASSERT_TRUE(httpGet(server.url("/kestrin/kestringg.txt")).size() > 0);
+    { MainWindow first; }
     const qsizetype before = threads();
     {
         MainWindow w;
         InclusionPanel* p = w.inclusionPanel();
+        const auto statusRequests = [&] {
+            const auto paths = server.requestedPaths();
+            return std::count(paths.begin(), paths.end(), "/pa?p=1:111:13");
+        };
         p->pollStatus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return statusRequests() == 1; }, 10000));
         p->pollStatus(); // the first check is overtaken while it waits
         EXPECT_EQ(p->poller()->runningChecks(), 2);
         QTest::qWait(100);

@@ -7,6 +7,8 @@
 #include "common/version.h"
 #include "launcher/catalogue/listmenus.h"
 #include "launcher/catalogue/toolcatalogue.h"
+#include "launcher/mainwindow/inclusionpanel.h"
+#include "launcher/mainwindow/sharearea.h"
 #include "launcher/startup/homepagedata.h"
 #include "launcher/startup/startskin.h"
 #include "launcher/startup/versioncheck.h"
@@ -108,6 +110,21 @@ MainWindow::MainWindow(const HomePageData& home) {
     hooks_.clearListSelections = [c = catalogue_] { c->clearListSelections(); };
     hooks_.redrawGrid = [c = catalogue_] { c->redrawGrid(); };
 
+    // The inclusion panel after the pages; its agreement is fetched after
+    // the list files, on the same worker.
+    inclusion_ = std::make_unique<InclusionPanel>(this);
+    inclusion_->setCountsProvider([c = catalogue_](int tab) {
+        return tab == 4 ? InclusionCounts{c->externalNewestTime(), c->externalRowCount()}
+                        : InclusionCounts{c->siteNewestTime(), c->siteRowCount()};
+    });
+    inclusion_->startAgreementFetch(catalogue_->fetchQueue());
+    hooks_.hideInclusionPanel = [this] { inclusion_->hide(); };
+    hooks_.showInclusionPanel = [this](int tab) { inclusion_->showForTab(tab); };
+    statusTimer_ = new QTimer(this);
+    statusTimer_->setInterval(5000);
+    connect(statusTimer_, &QTimer::timeout, inclusion_.get(), &InclusionPanel::pollStatus);
+    statusTimer_->start();
+
     // 6. The list menus.
     catalogue_->setListMenus(buildListMenus(this, catalogue_->listMenuActions()));
 
@@ -182,6 +199,7 @@ void MainWindow::buildHomePage(const HomePageData& data) {
     sharePanel_->setBorderColour(kWhite);
     shareLabel_ =
         whiteLabel(QStringLiteral("分享到："), sharePanel_, QRect(435 - 432, 393 - 295, 50, 20));
+    shareArea_ = std::make_unique<ShareArea>(sharePanel_, QPoint(432, 295));
 
     const QString texts[] = {
         QStringLiteral("当前使用版本：") + kOwnVersion,
@@ -253,8 +271,12 @@ void MainWindow::activateTab(int i) {
 }
 
 void MainWindow::dispatchClick(SkinElement* element, ElementKind kind) {
+    if (kind == ElementKind::IconButton && shareArea_->handleClick(element))
+        return;
+    if (kind == ElementKind::Button && inclusion_->handleClick(element, kind))
+        return;
     if (kind != ElementKind::NavigationTab)
-        return; // menu and appearance buttons, grid and share buttons: their own handlers
+        return; // menu and appearance buttons, grid buttons: their own handlers
     for (int i = 1; i <= TabCount; ++i)
         if (element == tabs_[i - 1])
             activateTab(i);

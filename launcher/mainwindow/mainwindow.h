@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace tamberlo {
 class NavigationTab;
@@ -14,8 +15,12 @@ class SkinLabel;
 class SkinTextBox;
 } // namespace tamberlo
 
+class QTimer;
+
 namespace tamberlo::launcher {
 
+class InclusionPanel;
+class ShareArea;
 class SideWebPanel;
 class ToolCatalogue;
 
@@ -58,6 +63,11 @@ public:
     SkinLabel* addressLabel() const { return address_; }
     SkinGroupBox* sharePanel() const { return sharePanel_; }
     SkinLabel* shareLabel() const { return shareLabel_; }
+    ShareArea* shareArea() const { return shareArea_.get(); }
+    // The agreement, support contacts and counts beside pages 4 and 5.
+    InclusionPanel* inclusionPanel() const { return inclusion_.get(); }
+    // "时钟1": the support contacts' status poll, every 5000 ms.
+    QTimer* statusTimer() const { return statusTimer_; }
     // The four version labels of the home page, top to bottom.
     SkinLabel* versionLabel(int i) const { return versionLabels_[i]; }
     // Pages 2 to 5.
@@ -100,6 +110,9 @@ private:
     SkinGroupBox* sharePanel_ = nullptr;
     SkinLabel* shareLabel_ = nullptr;
     ToolCatalogue* catalogue_ = nullptr;
+    std::unique_ptr<ShareArea> shareArea_;
+    std::unique_ptr<InclusionPanel> inclusion_;
+    QTimer* statusTimer_ = nullptr;
     int currentPage_ = 0;
     bool painted_ = false;
     NavigationHooks hooks_;

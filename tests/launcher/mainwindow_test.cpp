@@ -7,6 +7,7 @@
 #include "common/files.h"
 #include "common/gbk.h"
 #include "launcher/catalogue/toolcatalogue.h"
+#include "launcher/mainwindow/inclusionpanel.h"
 #include "launcher/mainwindow/launcherapp.h"
 #include "launcher/mainwindow/mainwindow.h"
 #include "launcher/windows/aboutwindow.h"
@@ -122,9 +123,13 @@ TEST_F(MainWindowTest, HomePageShowsWhatTheServerAndTheCopySay) {
     EXPECT_EQ(w.titleButton(64)->toolTip(), QStringLiteral("更换外观"));
     EXPECT_TRUE(w.titleButton(32)->toolTip().isEmpty());
 
-    // The fetches come before the window shows anything.
+    // The fetches come before the window shows anything; the two lists and
+    // then the inclusion agreement follow in the background.
+    QSignalSpy agreement(w.inclusionPanel(), &InclusionPanel::agreementLoaded);
+    ASSERT_TRUE(agreement.wait(10000));
     EXPECT_EQ(server.requestedPaths(),
-              (std::vector<std::string>{"/kestrin/kestringg.txt", "/ip/"}));
+              (std::vector<std::string>{"/kestrin/kestringg.txt", "/ip/", "/kestrin/toolwbrj.txt",
+                                        "/kestrin/toolmzdh.txt", "/kestrin/toolslgz.txt"}));
 }
 
 TEST_F(MainWindowTest, EmptyServerAnswersAndNoCopyGiveEmptyTexts) {
@@ -190,12 +195,14 @@ TEST_F(MainWindowTest, CatalogueFillsPagesTwoToFiveAfterTheHomePage) {
     ToolCatalogue* c = w.catalogue();
     ASSERT_NE(c, nullptr);
     QSignalSpy sites(c, &ToolCatalogue::sitesLoaded);
+    QSignalSpy agreement(w.inclusionPanel(), &InclusionPanel::agreementLoaded);
     ASSERT_TRUE(sites.wait(20000));
     EXPECT_EQ(c->externalRowCount(), 1);
     EXPECT_EQ(c->siteRowCount(), 1);
+    ASSERT_TRUE(agreement.count() == 1 || agreement.wait(10000));
     EXPECT_EQ(server.requestedPaths(),
               (std::vector<std::string>{"/kestrin/kestringg.txt", "/ip/", "/kestrin/toolwbrj.txt",
-                                        "/kestrin/toolmzdh.txt"}));
+                                        "/kestrin/toolmzdh.txt", "/kestrin/toolslgz.txt"}));
     EXPECT_EQ(c->assistantList()->parentWidget(), w.page(2));
     EXPECT_EQ(c->gridButton(1)->parentWidget(), w.page(3));
     EXPECT_EQ(c->externalFilesList()->parentWidget(), w.page(4));

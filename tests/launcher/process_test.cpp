@@ -140,6 +140,8 @@ TEST(LauncherProcess, UnreachableServerShowsTheBoxOpensTheChatAndEndsWithZero) {
         ASSERT_TRUE(launcher.waitForFinished(20000));
         EXPECT_EQ(launcher.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(launcher.exitCode(), 0);
+        // The desktop's opener runs detached and may still be writing its log.
+        (void)QTest::qWaitFor([&] { return !opener.opened().isEmpty(); }, 5000);
         EXPECT_EQ(opener.opened(),
                   QStringList{QStringLiteral("tencent://message/?uin=123454321&Site=QQ&Menu=yes")});
         EXPECT_EQ(readWholeFile(run.filePath(QStringLiteral("gjxgx.ini"))), old);
@@ -214,11 +216,12 @@ TEST(LauncherProcess, InstalledRunDirectoryShowsTheMainWindowWithTheAnnouncement
         (std::vector<std::string>{"/kestrin/kestringx.txt", "/kestrin/kestringg.txt", "/ip/"}));
     EXPECT_EQ(readWholeFile(run.filePath(QStringLiteral("gjxgx.ini"))),
               toGbk(QStringLiteral("[版本]\r\n服务器最新版本=v4.0.5\r\n更新时间=2014年\r\n")));
-    // The two lists of the catalogue follow the home page's files, in this order.
+    // The two lists of the catalogue and the inclusion agreement follow the
+    // home page's files, in this order.
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             const auto p = server.requestedPaths();
-            return std::find(p.begin(), p.end(), "/kestrin/toolmzdh.txt") != p.end();
+            return std::find(p.begin(), p.end(), "/kestrin/toolslgz.txt") != p.end();
         },
         30000));
     std::vector<std::string> serverFiles;
@@ -227,7 +230,8 @@ TEST(LauncherProcess, InstalledRunDirectoryShowsTheMainWindowWithTheAnnouncement
             serverFiles.push_back(p);
     EXPECT_EQ(serverFiles,
               (std::vector<std::string>{"/kestrin/kestringx.txt", "/kestrin/kestringg.txt", "/ip/",
-                                        "/kestrin/toolwbrj.txt", "/kestrin/toolmzdh.txt"}));
+                                        "/kestrin/toolwbrj.txt", "/kestrin/toolmzdh.txt",
+                                        "/kestrin/toolslgz.txt"}));
 
     // The announcement box (433, 110, 207 x 184) holds dark text on the screen.
     const QString shot = run.filePath(QStringLiteral("screen.png"));

@@ -1,4 +1,5 @@
 #include "common/deployment.h"
+#include "common/qttranslation.h"
 #include "common/launchtoken.h"
 #include "newsspoof/composerwindow.h"
 #include "newsspoof/core/startupcheck.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
         return 0;
 
     QApplication app(argc, argv);
+    installQtChineseTranslation();
     if (const std::optional<int> exitCode = newsspoof::checkStartup(argc, argv))
         return *exitCode;
 

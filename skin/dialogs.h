@@ -12,6 +12,17 @@ class QWidget;
 
 namespace tamberlo {
 
+// Icons of the skinned message box.
+namespace messageicon {
+constexpr int Error = 16, Question = 32, Warning = 48, Information = 64;
+} // namespace messageicon
+
+// Button sets of the skinned message box.
+namespace buttonset {
+constexpr int OK = 0, CancelOk = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4,
+              RetryCancel = 5;
+} // namespace buttonset
+
 // Icons of the plain (run-time) message box.
 enum class PlainIcon { None, Error, Information };
 

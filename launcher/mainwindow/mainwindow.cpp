@@ -5,14 +5,19 @@
 #include "common/files.h"
 #include "common/rundir.h"
 #include "common/version.h"
+#include "launcher/mainwindow/closerequest.h"
+#include "launcher/mainwindow/menuset.h"
+#include "launcher/mainwindow/trayicon.h"
 #include "launcher/startup/homepagedata.h"
 #include "launcher/startup/startskin.h"
 #include "launcher/startup/versioncheck.h"
 #include "launcher/windows/aboutwindow.h"
+#include "launcher/windows/settingswindow.h"
 #include "launcher/windows/sidewebpanel.h"
 #include "skin/dialogs.h"
 #include "skin/navigationtab.h"
 #include "skin/picturecache.h"
+#include "skin/popupmenu.h"
 #include "skin/skingroupbox.h"
 #include "skin/skinhyperlink.h"
 #include "skin/skinlabel.h"
@@ -90,19 +95,83 @@ MainWindow::MainWindow(const HomePageData& home) {
     buildNavigation();
     buildHomePage(home);
 
+    // 6. The popup menus.
+    menus_ = new MenuSet(
+        {
+            .toggleMainWindow = [this] { toggleVisibility(); },
+            .openAppearance =
+                [this] {
+                    if (openAppearance_)
+                        openAppearance_(true);
+                },
+            .openSettings =
+                [this] {
+                    if (openSettings_)
+                        openSettings_();
+                },
+            .exit = [this] { close(); },
+            .openAbout =
+                [this] {
+                    if (openAbout_)
+                        openAbout_();
+                },
+        },
+        this);
+    connect(this, &SkinWindow::titleButtonClicked, this, [this](int number) {
+        if (number == titleflag::Menu)
+            showMainMenu();
+    });
+
     // 7. Tips of the title-bar buttons (the menu button has none).
     setTitleButtonTip(titleflag::Close, QStringLiteral("关闭"));
     setTitleButtonTip(titleflag::Minimise, QStringLiteral("最小化"));
     setTitleButtonTip(titleflag::Appearance, QStringLiteral("更换外观"));
+
+    // 8. The tray icon; 9. what a close request does.
+    tray_ = new TrayIcon([this] { toggleVisibility(); }, [this] { showMainMenu(); }, this);
+    setCloseHook([this] {
+        switch (decideCloseRequest(this)) {
+        case CloseOutcome::Stay:
+            return false;
+        case CloseOutcome::Toggle:
+            toggleVisibility();
+            return false;
+        case CloseOutcome::End:
+            break;
+        }
+        return true;
+    });
 
     // 10. The side web panel becomes visible with the home page.
     sidePanel_->show();
     sidePanel_->raise();
 
     openAbout_ = [] { execAboutWindow(nullptr); };
+    openSettings_ = [this] { execSettingsWindow(this); };
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // No icon is left behind in the notification area.
+    delete tray_;
+}
+
+void MainWindow::toggleVisibility() {
+    if (isVisible()) {
+        menus_->setWindowShownLabel(false);
+        hide();
+        sidePanel_->setPageDiscarded(true);
+    } else {
+        menus_->setWindowShownLabel(true);
+        sidePanel_->setPageDiscarded(false);
+        show();
+        raise();
+        activateWindow();
+    }
+}
+
+void MainWindow::showMainMenu() {
+    menus_->mainMenu->popupAtCursor();
+}
 
 void MainWindow::buildTitleBar() {
     feedback_ = new SkinHyperlink(QStringLiteral("反馈"), this);

@@ -15,23 +15,30 @@ namespace {
 
 constexpr quint32 kFrameColour = 0xB4FFFFFF;
 
-using BrowserFactory = QWidget* (*)(QWidget* parent);
+struct BrowserModule {
+    QWidget* (*create)(QWidget* parent) = nullptr;
+    void (*setDiscarded)(QWidget* view, bool discarded) = nullptr;
+};
 
 // The module beside the program; a program run from the build tree finds it
 // in the build's run directory.
-BrowserFactory browserFactory() {
-    static const BrowserFactory factory = [] {
+const BrowserModule& browserModule() {
+    static const BrowserModule found = [] {
         const QStringList dirs = {QCoreApplication::applicationDirPath(),
                                   QStringLiteral(TAMBERLO_BUILD_RUNDIR)};
         for (const QString& dir : dirs) {
             QLibrary module(QDir(dir).filePath(QStringLiteral("radiobrowser")));
-            if (auto f =
-                    reinterpret_cast<BrowserFactory>(module.resolve("tamberloCreateRadioBrowser")))
-                return f; // the module stays loaded for the rest of the run
+            BrowserModule m;
+            m.create = reinterpret_cast<decltype(m.create)>(
+                module.resolve("tamberloCreateRadioBrowser"));
+            m.setDiscarded = reinterpret_cast<decltype(m.setDiscarded)>(
+                module.resolve("tamberloSetRadioBrowserDiscarded"));
+            if (m.create)
+                return m; // the module stays loaded for the rest of the run
         }
-        return BrowserFactory(nullptr);
+        return BrowserModule{};
     }();
-    return factory;
+    return found;
 }
 
 } // namespace
@@ -65,7 +72,7 @@ SideWebPanel::SideWebPanel(const QString& radioPage, QWidget* parent)
 void SideWebPanel::startBrowser() {
     if (view_)
         return;
-    const BrowserFactory create = browserFactory();
+    const auto create = browserModule().create;
     if (!create)
         return;
     view_ = create(this);
@@ -76,6 +83,14 @@ void SideWebPanel::startBrowser() {
     connect(view_, SIGNAL(loadFinished(bool)), this, SLOT(loadFinished(bool)));
     view_->show();
     view_->setProperty("url", QUrl(radioPage_));
+}
+
+void SideWebPanel::setPageDiscarded(bool discarded) {
+    const auto setDiscarded = browserModule().setDiscarded;
+    if (!view_ || !setDiscarded || discarded == discarded_)
+        return;
+    discarded_ = discarded;
+    setDiscarded(view_, discarded);
 }
 
 void SideWebPanel::loadFinished(bool ok) {

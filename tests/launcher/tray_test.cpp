@@ -151,21 +151,32 @@ protected:
     QString oldCwd;
 };
 
-TEST_F(TrayTest, IconTipAndMouse) {
-    MainWindow w{HomePageData{}};
-    w.show();
+// One launcher for the whole day, one notification area: trayer keeps the
+// sockets of icons that have gone, so a second icon in the same run would
+// sit under an empty one.
+TEST_F(TrayTest, ADayInTheTray) {
+    runDir.writeBytes(QStringLiteral("configure.ini"),
+                      toGbk(QStringLiteral("[工具箱设置]\r\n退出工具箱的同时=2\r\n")));
+    LauncherApp app;
+    ASSERT_EQ(app.start(), StartupResult::MainWindowShown);
+    bool goneHookRan = false;
+    app.setOnMainWindowGone([&] { goneHookRan = true; });
+    MainWindow& w = *app.mainWindow();
+    PopupMenu* mainMenu = w.menus()->mainMenu;
     TrayIcon* tray = w.trayIcon();
     ASSERT_NE(tray, nullptr);
     EXPECT_TRUE(tray->icon()->isVisible());
     EXPECT_FALSE(tray->icon()->icon().isNull());
     EXPECT_EQ(tray->icon()->toolTip(), QStringLiteral("Tamberlo"));
+
     // Embedded in the notification area.
     const QPoint centre = embeddedIconCentre();
     ASSERT_FALSE(centre.isNull());
+    const WId iconWindow = trayWidget()->winId();
 
     // Resting the pointer on it shows the tip.
     moveTo(centre);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QToolTip::isVisible(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 20000));
     EXPECT_EQ(QToolTip::text(), QStringLiteral("Tamberlo"));
     QToolTip::hideText();
 
@@ -173,7 +184,7 @@ TEST_F(TrayTest, IconTipAndMouse) {
     xdotool({QStringLiteral("click"), QStringLiteral("1")});
     settle();
     EXPECT_TRUE(w.isVisible());
-    EXPECT_FALSE(w.menus()->mainMenu->isVisible());
+    EXPECT_FALSE(mainMenu->isVisible());
 
     // A double click hides the window, the next one shows it again.
     for (bool visibleAfter : {false, true}) {
@@ -181,47 +192,32 @@ TEST_F(TrayTest, IconTipAndMouse) {
         xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
                  QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
         ASSERT_TRUE(QTest::qWaitFor([&] { return w.isVisible() == visibleAfter; }, 20000));
-        EXPECT_EQ(w.menus()->mainMenu->itemText(1),
+        EXPECT_EQ(mainMenu->itemText(1),
                   visibleAfter ? QStringLiteral("隐藏工具箱") : QStringLiteral("显示工具箱"));
         settle();
     }
 
-    // The right button brings up the main menu by the pointer.
+    // The right button brings up the main menu with a corner at the pointer.
     xdotool({QStringLiteral("click"), QStringLiteral("3")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.menus()->mainMenu->isVisible(); }, 20000));
-    // One of its corners is at the pointer.
-    const QRect menuRect = w.menus()->mainMenu->menu()->geometry();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mainMenu->isVisible(); }, 20000));
+    const QRect menuRect = mainMenu->menu()->geometry();
     EXPECT_TRUE(menuRect.adjusted(-2, -2, 2, 2).contains(centre))
         << menuRect.x() << "," << menuRect.y() << " " << menuRect.width() << "x"
         << menuRect.height();
-    w.menus()->mainMenu->close();
-}
+    QTest::keyClick(mainMenu->menu(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !mainMenu->isVisible(); }, 20000));
 
-TEST_F(TrayTest, ExitFromTheTrayMenuEndsTheLauncherWithoutAnIconLeft) {
-    runDir.writeBytes(QStringLiteral("configure.ini"),
-                      toGbk(QStringLiteral("[工具箱设置]\r\n退出工具箱的同时=2\r\n")));
-    LauncherApp app;
-    ASSERT_EQ(app.start(), StartupResult::MainWindowShown);
-    bool goneHookRan = false;
-    app.setOnMainWindowGone([&] { goneHookRan = true; });
-    const QPoint centre = embeddedIconCentre();
-    QWidget* embedded = trayWidget();
-    ASSERT_NE(embedded, nullptr);
-    const WId iconWindow = embedded->winId();
-    EXPECT_TRUE(xWindowExists(iconWindow));
-
-    // Hidden to the tray first: the launcher keeps running there.
-    app.mainWindow()->toggleVisibility();
-    EXPECT_FALSE(app.mainWindow()->isVisible());
-
-    // Right button on the icon, then "退出工具箱" chosen with the mouse.
-    QMenu* menu = app.mainWindow()->menus()->mainMenu->menu();
-    moveTo(QPoint(0, 500));
-    moveTo(centre);
+    // Hidden to the tray, the launcher keeps running there; the right button
+    // and "退出工具箱" chosen with the mouse end it.
+    xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+             QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 20000));
+    settle();
     xdotool({QStringLiteral("click"), QStringLiteral("3")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mainMenu->isVisible(); }, 20000));
+    QMenu* menu = mainMenu->menu();
     QAction* exitItem = menu->actions().at(MenuSet::ExitItem - 1);
-    QTest::qWait(300); // the menu takes the pointer once it is up
+    settle(); // the menu takes the pointer once it is up
     moveTo(menu->mapToGlobal(menu->actionGeometry(exitItem).center()));
     xdotool({QStringLiteral("click"), QStringLiteral("1")});
 

@@ -17,7 +17,8 @@ bool installQtChineseTranslation() {
     if (!installedFile().isEmpty())
         return true;
     auto* translator = new QTranslator(QCoreApplication::instance());
-    const QString dirs[] = {QCoreApplication::applicationDirPath() + QStringLiteral("/translations"),
+    const QString dirs[] = {QCoreApplication::applicationDirPath() +
+                                QStringLiteral("/translations"),
                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
     for (const QString& dir : dirs) {
         if (translator->load(QStringLiteral("qtbase_zh_CN"), dir) &&

@@ -1,6 +1,6 @@
 #include "common/deployment.h"
-#include "common/qttranslation.h"
 #include "common/launchtoken.h"
+#include "common/qttranslation.h"
 #include "newsspoof/composerwindow.h"
 #include "newsspoof/core/startupcheck.h"
 #include "newsspoof/startup.h"

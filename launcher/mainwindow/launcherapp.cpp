@@ -67,7 +67,8 @@ void LauncherApp::createMainWindow() {
     // the main window has closed, not with its last window.
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(mainWindow_.get(), &SkinWindow::closed, mainWindow_.get(), [this] {
-        QMetaObject::invokeMethod(qApp, [this] { mainWindowClosed(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [this] { mainWindowClosed(); }, Qt::QueuedConnection);
     });
     mainWindow_->present();
 }

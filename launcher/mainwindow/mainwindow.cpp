@@ -96,27 +96,22 @@ MainWindow::MainWindow(const HomePageData& home) {
     buildHomePage(home);
 
     // 6. The popup menus.
-    menus_ = new MenuSet(
-        {
-            .toggleMainWindow = [this] { toggleVisibility(); },
-            .openAppearance =
-                [this] {
-                    if (openAppearance_)
-                        openAppearance_(true);
-                },
-            .openSettings =
-                [this] {
-                    if (openSettings_)
-                        openSettings_();
-                },
-            .exit = [this] { close(); },
-            .openAbout =
-                [this] {
-                    if (openAbout_)
-                        openAbout_();
-                },
-        },
-        this);
+    MenuSet::Actions actions;
+    actions.toggleMainWindow = [this] { toggleVisibility(); };
+    actions.openAppearance = [this] {
+        if (openAppearance_)
+            openAppearance_(true);
+    };
+    actions.openSettings = [this] {
+        if (openSettings_)
+            openSettings_();
+    };
+    actions.exit = [this] { close(); };
+    actions.openAbout = [this] {
+        if (openAbout_)
+            openAbout_();
+    };
+    menus_ = new MenuSet(std::move(actions), this);
     connect(this, &SkinWindow::titleButtonClicked, this, [this](int number) {
         if (number == titleflag::Menu)
             showMainMenu();

@@ -21,8 +21,7 @@ std::function<void()> call(const std::function<void()>& f) {
 
 } // namespace
 
-MenuSet::MenuSet(Actions actions, QObject* parent)
-    : QObject(parent), actions_(std::move(actions)) {
+MenuSet::MenuSet(Actions actions, QObject* parent) : QObject(parent), actions_(std::move(actions)) {
     mainMenu = new PopupMenu(this);
     helpMenu = new PopupMenu(this);
 
@@ -30,8 +29,8 @@ MenuSet::MenuSet(Actions actions, QObject* parent)
     helpMenu->addItem(QStringLiteral("当前版本更新内容"), {},
                       [] { shell().openDocument(runPath(u"\\更新内容.txt")); });
     helpMenu->addItem(QStringLiteral("反馈工具箱问题"), {}, [] {
-        openWebAddress(
-            readIniValue(runPath(u"\\gjxgx.ini"), QStringLiteral("其他"), QStringLiteral("反馈地址")));
+        openWebAddress(readIniValue(runPath(u"\\gjxgx.ini"), QStringLiteral("其他"),
+                                    QStringLiteral("反馈地址")));
     });
     helpMenu->addItem(QStringLiteral("工具箱官方论坛"), {},
                       [] { openWebAddress(deployment().officialSite); });
@@ -46,8 +45,8 @@ MenuSet::MenuSet(Actions actions, QObject* parent)
     mainMenu->addSubmenu(QStringLiteral("帮助与反馈"), helpMenu,
                          readWholeFile(runPath(u"\\UI\\picture\\a2.png")));
     mainMenu->addSeparator();
-    mainMenu->addItem(QStringLiteral("退出工具箱"), readWholeFile(runPath(u"\\UI\\picture\\a4.png")),
-                      call(actions_.exit));
+    mainMenu->addItem(QStringLiteral("退出工具箱"),
+                      readWholeFile(runPath(u"\\UI\\picture\\a4.png")), call(actions_.exit));
 }
 
 MenuSet::~MenuSet() = default;

@@ -7,10 +7,10 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-// Qt's global share context, which the browser engine renders through. Qt
-// makes it at start-up only when asked to before the application exists;
-// here it is made on first use instead.
 Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+
+// The launcher made Qt's global share context before loading this module
+// (see the side panel); a program that did not gets it here.
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 extern "C" Q_DECL_EXPORT QWidget* tamberloCreateRadioBrowser(QWidget* parent) {

@@ -69,7 +69,8 @@ SettingsWindow::SettingsWindow(QWidget* owner, const QString& program)
     }
 
     label(QStringLiteral("更新 ---------------------------"), QRect(10, 144, 400, 20));
-    update_ = new QCheckBox(QStringLiteral("不提示需要更新工具箱(只能不提示下次要更新版本)"), group_);
+    update_ =
+        new QCheckBox(QStringLiteral("不提示需要更新工具箱(只能不提示下次要更新版本)"), group_);
     update_->setGeometry(10, 163, 389, 25);
     connect(update_, &QCheckBox::clicked, this, &SettingsWindow::updateBoxClicked);
 

@@ -8,6 +8,15 @@
 #include <QDir>
 #include <QLabel>
 #include <QLibrary>
+#include <QOpenGLContext>
+
+// Qt's global share context, which the browser engine renders through. Qt
+// makes it at start-up only when asked to before the application exists
+// (Qt::AA_ShareOpenGLContexts), which would put the OpenGL driver into every
+// start; it is made here, before the browser module and its engine load,
+// so the engine finds it when it starts up.
+Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace tamberlo::launcher {
 
@@ -24,13 +33,18 @@ struct BrowserModule {
 // in the build's run directory.
 const BrowserModule& browserModule() {
     static const BrowserModule found = [] {
+        if (!qt_gl_global_share_context()) {
+            auto* shared = new QOpenGLContext(QCoreApplication::instance());
+            shared->create();
+            qt_gl_set_global_share_context(shared);
+        }
         const QStringList dirs = {QCoreApplication::applicationDirPath(),
                                   QStringLiteral(TAMBERLO_BUILD_RUNDIR)};
         for (const QString& dir : dirs) {
             QLibrary module(QDir(dir).filePath(QStringLiteral("radiobrowser")));
             BrowserModule m;
-            m.create = reinterpret_cast<decltype(m.create)>(
-                module.resolve("tamberloCreateRadioBrowser"));
+            m.create =
+                reinterpret_cast<decltype(m.create)>(module.resolve("tamberloCreateRadioBrowser"));
             m.setDiscarded = reinterpret_cast<decltype(m.setDiscarded)>(
                 module.resolve("tamberloSetRadioBrowserDiscarded"));
             if (m.create)

@@ -134,10 +134,8 @@ TEST_F(CloseRequestTest, OtherChoicesDecideWithoutAsking) {
         CloseOutcome outcome;
     };
     const Case cases[] = {
-        {QStringLiteral("2"), CloseOutcome::End},
-        {QStringLiteral("3"), CloseOutcome::Toggle},
-        {QStringLiteral("5"), CloseOutcome::End},
-        {QStringLiteral(""), CloseOutcome::End},
+        {QStringLiteral("2"), CloseOutcome::End},      {QStringLiteral("3"), CloseOutcome::Toggle},
+        {QStringLiteral("5"), CloseOutcome::End},      {QStringLiteral(""), CloseOutcome::End},
         {QStringLiteral(" 3 "), CloseOutcome::Toggle}, // blanks around a value do not count
     };
     for (const Case& c : cases) {

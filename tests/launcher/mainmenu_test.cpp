@@ -154,12 +154,18 @@ TEST_F(MainMenuTest, HelpItemsOpenTheirFileOrAddress) {
     const QString notes = run.file(QStringLiteral("更新内容.txt"));
     const Case cases[] = {
         {"release notes", std::nullopt, MenuSet::ReleaseNotesItem, {}, {notes}},
-        {"feedback", QStringLiteral("[其他]\r\n反馈地址=http://fb.example/x?a=1\r\n"),
-         MenuSet::FeedbackItem, {QStringLiteral("http://fb.example/x?a=1")}, {}},
+        {"feedback",
+         QStringLiteral("[其他]\r\n反馈地址=http://fb.example/x?a=1\r\n"),
+         MenuSet::FeedbackItem,
+         {QStringLiteral("http://fb.example/x?a=1")},
+         {}},
         {"feedback, key missing", QStringLiteral("[其他]\r\n"), MenuSet::FeedbackItem, {}, {}},
         {"feedback, no copy", std::nullopt, MenuSet::FeedbackItem, {}, {}},
-        {"feedback, not a web address", QStringLiteral("[其他]\r\n反馈地址=file:///etc/passwd\r\n"),
-         MenuSet::FeedbackItem, {}, {}},
+        {"feedback, not a web address",
+         QStringLiteral("[其他]\r\n反馈地址=file:///etc/passwd\r\n"),
+         MenuSet::FeedbackItem,
+         {},
+         {}},
         {"forum", std::nullopt, MenuSet::ForumItem, {QStringLiteral("https://site.example/")}, {}},
     };
     for (const Case& c : cases) {

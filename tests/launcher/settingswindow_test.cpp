@@ -71,7 +71,8 @@ TEST_F(SettingsWindowTest, OpensWithWhatTheFileAndTheMarkerSay) {
     const Case cases[] = {
         {"no file", std::nullopt, false, "100", false, false},
         {"ask", "[工具箱设置]\r\n退出工具箱的同时=1\r\n", false, "100", false, false},
-        {"exit", "[工具箱设置]\r\n退出工具箱的同时=2\r\n自动启动=真\r\n", false, "010", true, false},
+        {"exit", "[工具箱设置]\r\n退出工具箱的同时=2\r\n自动启动=真\r\n", false, "010", true,
+         false},
         {"hide", "[工具箱设置]\r\n退出工具箱的同时=3\r\n自动启动=假\r\n", true, "001", false, true},
         {"unknown choice", "[工具箱设置]\r\n退出工具箱的同时=5\r\n自动启动=是\r\n", false, "000",
          false, false},
@@ -135,10 +136,24 @@ TEST_F(SettingsWindowTest, OkWritesTheControls) {
     };
     const Case cases[] = {
         {"nothing changed, no file", std::nullopt, false, {}, "1", "假", "假", false, false},
-        {"5 stays 5", "[工具箱设置]\r\n退出工具箱的同时=5\r\n", false, {}, "5", "假", "假", false,
+        {"5 stays 5",
+         "[工具箱设置]\r\n退出工具箱的同时=5\r\n",
+         false,
+         {},
+         "5",
+         "假",
+         "假",
+         false,
          false},
-        {"autostart on writes the entry again", "[工具箱设置]\r\n自动启动=真\r\n", false, {}, "1",
-         "真", "假", true, false},
+        {"autostart on writes the entry again",
+         "[工具箱设置]\r\n自动启动=真\r\n",
+         false,
+         {},
+         "1",
+         "真",
+         "假",
+         true,
+         false},
         {"autostart ticked by the user", std::nullopt, false,
          [](SettingsWindow& w) { QTest::mouseClick(w.autostartBox(), Qt::LeftButton); }, "1", "真",
          "假", true, false},
@@ -168,7 +183,8 @@ TEST_F(SettingsWindowTest, OkWritesTheControls) {
         QTest::mouseClick(w.okButton(), Qt::LeftButton);
         EXPECT_FALSE(w.isVisible());
         EXPECT_EQ(w.result(), QDialog::Accepted);
-        EXPECT_EQ(value(QStringLiteral("工具箱设置"), QStringLiteral("退出工具箱的同时")), c.choice);
+        EXPECT_EQ(value(QStringLiteral("工具箱设置"), QStringLiteral("退出工具箱的同时")),
+                  c.choice);
         EXPECT_EQ(value(QStringLiteral("工具箱设置"), QStringLiteral("自动启动")), c.autostart);
         EXPECT_EQ(value(QStringLiteral("更新"), QStringLiteral("自动启动")), c.update);
         EXPECT_EQ(entryExists(), c.entry);
@@ -202,8 +218,8 @@ TEST_F(SettingsWindowTest, UnsupportedUpdateOptionSaysSoAndUnticks) {
 }
 
 TEST_F(SettingsWindowTest, LeavingWithoutOkChangesNothing) {
-    const QString ini =
-        QStringLiteral("[工具箱设置]\r\n退出工具箱的同时=3\r\n自动启动=真\r\n[更新]\r\n自动启动=真\r\n");
+    const QString ini = QStringLiteral(
+        "[工具箱设置]\r\n退出工具箱的同时=3\r\n自动启动=真\r\n[更新]\r\n自动启动=真\r\n");
     struct Case {
         const char* name;
         std::function<void(SettingsWindow&)> leave;
@@ -252,7 +268,8 @@ TEST_F(SettingsWindowTest, RestoreDefaultsThenOkWritesTheDefaults) {
     QTest::mouseClick(w.okButton(), Qt::LeftButton);
     EXPECT_EQ(value(QStringLiteral("工具箱设置"), QStringLiteral("退出工具箱的同时")),
               QStringLiteral("1"));
-    EXPECT_EQ(value(QStringLiteral("工具箱设置"), QStringLiteral("自动启动")), QStringLiteral("假"));
+    EXPECT_EQ(value(QStringLiteral("工具箱设置"), QStringLiteral("自动启动")),
+              QStringLiteral("假"));
     EXPECT_EQ(value(QStringLiteral("更新"), QStringLiteral("自动启动")), QStringLiteral("假"));
     EXPECT_FALSE(entryExists());
     EXPECT_FALSE(fileExists(marker()));

@@ -23,7 +23,7 @@ QString unescapeString(const QString& v) {
             continue;
         }
         const QChar n = v[++i];
-        out += n == u's' ? QChar(u' ')
+        out += n == u's'   ? QChar(u' ')
                : n == u'n' ? QChar(u'\n')
                : n == u't' ? QChar(u'\t')
                : n == u'r' ? QChar(u'\r')
@@ -108,7 +108,9 @@ protected:
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     }
     void TearDown() override { qputenv("XDG_CONFIG_HOME", oldConfig); }
-    QString entryFile() const { return config.path() + QStringLiteral("/autostart/Tamberlo.desktop"); }
+    QString entryFile() const {
+        return config.path() + QStringLiteral("/autostart/Tamberlo.desktop");
+    }
 
     QTemporaryDir config;
     QByteArray oldConfig;
@@ -168,9 +170,9 @@ TEST_F(AutostartEntryTest, ConfigHomeFallsBackToTheHomeDirectory) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         qputenv("XDG_CONFIG_HOME", c.value);
-        const QString expected =
-            (c.fromVariable ? QString::fromUtf8(c.value) : QDir::homePath() + QStringLiteral("/.config")) +
-            QStringLiteral("/autostart/Tamberlo.desktop");
+        const QString expected = (c.fromVariable ? QString::fromUtf8(c.value)
+                                                 : QDir::homePath() + QStringLiteral("/.config")) +
+                                 QStringLiteral("/autostart/Tamberlo.desktop");
         EXPECT_EQ(autostartEntryPath(), expected);
     }
 }

@@ -174,9 +174,16 @@ TEST_F(TrayTest, ADayInTheTray) {
     ASSERT_FALSE(centre.isNull());
     const WId iconWindow = trayWidget()->winId();
 
-    // Resting the pointer on it shows the tip.
-    moveTo(centre);
-    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 20000));
+    // Resting the pointer on it shows the tip. Qt sometimes misses the first
+    // arrival of a warped pointer, so the pointer comes again, as a hand would.
+    bool tipShown = false;
+    for (int attempt = 0; attempt < 5 && !tipShown; ++attempt) {
+        moveTo(QPoint(centre.x() - 200, 300));
+        moveTo(centre - QPoint(3, 3));
+        moveTo(centre);
+        tipShown = QTest::qWaitFor([] { return QToolTip::isVisible(); }, 4000);
+    }
+    ASSERT_TRUE(tipShown);
     EXPECT_EQ(QToolTip::text(), QStringLiteral("Tamberlo"));
     QToolTip::hideText();
 

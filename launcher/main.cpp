@@ -1,6 +1,8 @@
 // Norvask, the launcher: fetches the update information, keeps it, and shows
 // the main window, or explains that the server cannot be reached and ends.
 
+#include "common/qttranslation.h"
+#include "launcher/catalogue/tooldownloads.h"
 #include "launcher/mainwindow/launcherapp.h"
 #include "launcher/mainwindow/mainwindow.h"
 #include "launcher/startup/startupfetches.h"
@@ -9,6 +11,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QLoggingCategory>
 #include <thread>
 #include <unistd.h>
 
@@ -28,8 +31,12 @@ int main(int argc, char** argv) {
         loadFontConfiguration();
         loadCurl();
     });
+    // The browser engine dumps its settings at info level on its first use;
+    // QT_LOGGING_RULES can still turn it back on.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tamberlo"));
+    installQtChineseTranslation();
 
     // Then the session bus connection, the server fetches and the picture
     // decoding run on workers while this thread loads the fonts that the
@@ -42,6 +49,8 @@ int main(int argc, char** argv) {
     warmUpFonts();
 
     launcher::LauncherApp launcher(&fetches);
+    // The download task record goes with the main window.
+    launcher.setOnMainWindowGone([] { launcher::ToolDownloads::destroyInstance(); });
     launcher.start();
     if (launcher.ended())
         return 0;

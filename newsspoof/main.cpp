@@ -1,5 +1,6 @@
 #include "common/deployment.h"
 #include "common/launchtoken.h"
+#include "common/qttranslation.h"
 #include "newsspoof/composerwindow.h"
 #include "newsspoof/core/startupcheck.h"
 #include "newsspoof/startup.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
         return 0;
 
     QApplication app(argc, argv);
+    installQtChineseTranslation();
     if (const std::optional<int> exitCode = newsspoof::checkStartup(argc, argv))
         return *exitCode;
 

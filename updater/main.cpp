@@ -1,4 +1,5 @@
 #include "common/deployment.h"
+#include "common/qttranslation.h"
 #include "skin/dialogs.h"
 #include "startdecision.h"
 #include "updatertexts.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
         return 0;
 
     QApplication app(argc, argv);
+    installQtChineseTranslation();
     if (start == UpdaterStart::AskForLauncher) {
         dialogs().plainMessage(kRunLauncherText, kMessageTitle, PlainIcon::Error);
         return 0;

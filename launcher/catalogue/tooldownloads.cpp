@@ -23,11 +23,22 @@ void showError(const QString& text) {
 
 } // namespace
 
-ToolDownloads& ToolDownloads::instance() {
+namespace {
+QPointer<ToolDownloads>& currentInstance() {
     static QPointer<ToolDownloads> current;
+    return current;
+}
+} // namespace
+
+ToolDownloads& ToolDownloads::instance() {
+    QPointer<ToolDownloads>& current = currentInstance();
     if (!current)
         current = new ToolDownloads(QCoreApplication::instance());
     return *current;
+}
+
+void ToolDownloads::destroyInstance() {
+    delete currentInstance().data();
 }
 
 ToolDownloads::ToolDownloads(QObject* parent) : QObject(parent) {

@@ -17,6 +17,9 @@ public:
     // The program's instance, made on first use as a child of the application
     // object: it goes with it, and a task that still runs is stopped then.
     static ToolDownloads& instance();
+    // Destroys the program's instance, if there is one, stopping a task that
+    // still runs: the launcher's end does not wait for the application object.
+    static void destroyInstance();
 
     // Starts fetching pending.source into pending.target + ".tmp". False,
     // starting nothing, while the previous download has not ended; its own

@@ -6,6 +6,7 @@
 #include "launcher/windows/newversionwindow.h"
 #include "skin/picturecache.h"
 
+#include <QApplication>
 #include <QLoggingCategory>
 
 Q_DECLARE_LOGGING_CATEGORY(lcStartup)
@@ -62,11 +63,28 @@ void LauncherApp::createMainWindow() {
     else
         mainWindow_ = std::make_unique<MainWindow>();
     qCInfo(lcStartup, "main window built");
+    // The launcher lives on in the tray with no window shown; it ends when
+    // the main window has closed, not with its last window.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(mainWindow_.get(), &SkinWindow::closed, mainWindow_.get(), [this] {
+        QMetaObject::invokeMethod(
+            qApp, [this] { mainWindowClosed(); }, Qt::QueuedConnection);
+    });
     mainWindow_->present();
 }
 
 void LauncherApp::openNewVersionWindow() {
     execNewVersionWindow(mainWindow_.get(), [this] { endLauncher(); });
+}
+
+void LauncherApp::mainWindowClosed() {
+    // The window's destruction takes the tray icon along; then the program
+    // ends with exit code 0.
+    mainWindow_.reset();
+    ended_ = true;
+    if (onMainWindowGone_)
+        onMainWindowGone_();
+    QCoreApplication::exit(0);
 }
 
 void LauncherApp::endLauncher() {

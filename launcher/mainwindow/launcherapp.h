@@ -3,6 +3,7 @@
 #include "launcher/startup/startupsequence.h"
 #include "skin/dialogs.h"
 
+#include <functional>
 #include <memory>
 
 namespace tamberlo::launcher {
@@ -29,16 +30,22 @@ public:
     // The error box of an unreachable server, as the start-up shows it.
     static SkinMessageOptions serverUnreachableBox();
 
+    // Runs when the main window has gone, before the message loop ends: what
+    // the launcher still holds (a download under way) is let go here.
+    void setOnMainWindowGone(std::function<void()> f) { onMainWindowGone_ = std::move(f); }
+
     void showServerUnreachable() override;
     void createMainWindow() override;
     void openNewVersionWindow() override;
 
 private:
     void endLauncher();
+    void mainWindowClosed();
 
     StartupFetches* fetches_ = nullptr;
     std::unique_ptr<MainWindow> mainWindow_;
     bool ended_ = false;
+    std::function<void()> onMainWindowGone_;
 };
 
 } // namespace tamberlo::launcher

@@ -7,18 +7,23 @@
 #include "common/version.h"
 #include "launcher/catalogue/listmenus.h"
 #include "launcher/catalogue/toolcatalogue.h"
+#include "launcher/mainwindow/closerequest.h"
 #include "launcher/mainwindow/inclusionpanel.h"
+#include "launcher/mainwindow/menuset.h"
 #include "launcher/mainwindow/sharearea.h"
+#include "launcher/mainwindow/trayicon.h"
 #include "launcher/startup/homepagedata.h"
 #include "launcher/startup/startskin.h"
 #include "launcher/startup/versioncheck.h"
 #include "launcher/windows/aboutwindow.h"
 #include "launcher/windows/appearancewindow.h"
+#include "launcher/windows/settingswindow.h"
 #include "launcher/windows/sidewebpanel.h"
 #include "skin/balloontip.h"
 #include "skin/dialogs.h"
 #include "skin/navigationtab.h"
 #include "skin/picturecache.h"
+#include "skin/popupmenu.h"
 #include "skin/skingroupbox.h"
 #include "skin/skinhyperlink.h"
 #include "skin/skinlabel.h"
@@ -89,7 +94,8 @@ MainWindow::MainWindow(const HomePageData& home) {
             return;
         if (BalloonTip* tip = BalloonTip::current())
             tip->close(); // the hint has been followed
-        openAppearanceWindow(this);
+        if (openAppearance_)
+            openAppearance_(false);
     });
 
     // 2. Feedback link and title label.
@@ -125,22 +131,89 @@ MainWindow::MainWindow(const HomePageData& home) {
     connect(statusTimer_, &QTimer::timeout, inclusion_.get(), &InclusionPanel::pollStatus);
     statusTimer_->start();
 
-    // 6. The list menus.
-    catalogue_->setListMenus(buildListMenus(this, catalogue_->listMenuActions()));
+    // 6. The popup menus: the main menu and its help submenu, then the two
+    // list menus that the catalogue pops up.
+    MenuSet::Actions actions;
+    actions.toggleMainWindow = [this] { toggleVisibility(); };
+    actions.openAppearance = [this] {
+        if (openAppearance_)
+            openAppearance_(true);
+    };
+    actions.openSettings = [this] {
+        if (openSettings_)
+            openSettings_();
+    };
+    actions.exit = [this] { close(); };
+    actions.openAbout = [this] {
+        if (openAbout_)
+            openAbout_();
+    };
+    menus_ = new MenuSet(std::move(actions), this);
+    const ListMenus lists = buildListMenus(this, catalogue_->listMenuActions());
+    menus_->externalListMenu = lists.externalFiles;
+    menus_->siteListMenu = lists.sites;
+    catalogue_->setListMenus(lists);
+    connect(this, &SkinWindow::titleButtonClicked, this, [this](int number) {
+        if (number == titleflag::Menu)
+            showMainMenu();
+    });
 
     // 7. Tips of the title-bar buttons (the menu button has none).
     setTitleButtonTip(titleflag::Close, QStringLiteral("关闭"));
     setTitleButtonTip(titleflag::Minimise, QStringLiteral("最小化"));
     setTitleButtonTip(titleflag::Appearance, QStringLiteral("更换外观"));
 
+    // 8. The tray icon; 9. what a close request does.
+    tray_ = new TrayIcon([this] { toggleVisibility(); }, [this] { showMainMenu(); }, this);
+    setCloseHook([this] {
+        switch (decideCloseRequest(this)) {
+        case CloseOutcome::Stay:
+            return false;
+        case CloseOutcome::Toggle:
+            toggleVisibility();
+            return false;
+        case CloseOutcome::End:
+            break;
+        }
+        return true;
+    });
+
     // 10. The side web panel becomes visible with the home page.
     sidePanel_->show();
     sidePanel_->raise();
 
     openAbout_ = [] { execAboutWindow(nullptr); };
+    openSettings_ = [this] { execSettingsWindow(this); };
+    openAppearance_ = [this](bool modal) {
+        if (modal)
+            execAppearanceWindow(this);
+        else
+            openAppearanceWindow(this);
+    };
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // No icon is left behind in the notification area.
+    delete tray_;
+}
+
+void MainWindow::toggleVisibility() {
+    if (isVisible()) {
+        menus_->setWindowShownLabel(false);
+        hide();
+        sidePanel_->setPageDiscarded(true);
+    } else {
+        menus_->setWindowShownLabel(true);
+        sidePanel_->setPageDiscarded(false);
+        show();
+        raise();
+        activateWindow();
+    }
+}
+
+void MainWindow::showMainMenu() {
+    menus_->mainMenu->popupAtCursor();
+}
 
 void MainWindow::buildTitleBar() {
     feedback_ = new SkinHyperlink(QStringLiteral("反馈"), this);

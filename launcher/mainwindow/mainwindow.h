@@ -20,9 +20,11 @@ class QTimer;
 namespace tamberlo::launcher {
 
 class InclusionPanel;
+class MenuSet;
 class ShareArea;
 class SideWebPanel;
 class ToolCatalogue;
+class TrayIcon;
 
 // The launcher's main window "Tamberlo": title bar with the feedback link,
 // six navigation tabs over five pages, the home page and the side web panel.
@@ -85,6 +87,21 @@ public:
 
     // Opens the about window; tests replace it to observe the call.
     void setAboutOpener(std::function<void()> opener) { openAbout_ = std::move(opener); }
+    // Opens the appearance window ("皮肤设置" asks for it modal).
+    void setAppearanceOpener(std::function<void(bool modal)> opener) {
+        openAppearance_ = std::move(opener);
+    }
+    // Opens the settings window; tests replace it to observe the call.
+    void setSettingsOpener(std::function<void()> opener) { openSettings_ = std::move(opener); }
+
+    // The popup menus and the tray icon, made with the window.
+    MenuSet* menus() const { return menus_; }
+    TrayIcon* trayIcon() const { return tray_; }
+    // Hides a visible window, shows a hidden one, and keeps the main menu's
+    // first item in step. The side panel's page is let go while hidden.
+    void toggleVisibility();
+    // Pops the main menu up at the mouse cursor.
+    void showMainMenu();
 
 signals:
     // After the first paint of the window has been done.
@@ -117,6 +134,10 @@ private:
     bool painted_ = false;
     NavigationHooks hooks_;
     std::function<void()> openAbout_;
+    std::function<void(bool modal)> openAppearance_;
+    std::function<void()> openSettings_;
+    MenuSet* menus_ = nullptr;
+    TrayIcon* tray_ = nullptr;
 };
 
 } // namespace tamberlo::launcher

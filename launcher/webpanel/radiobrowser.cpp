@@ -4,12 +4,13 @@
 
 #include <QGuiApplication>
 #include <QOpenGLContext>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
-// Qt's global share context, which the browser engine renders through. Qt
-// makes it at start-up only when asked to before the application exists;
-// here it is made on first use instead.
 Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+
+// The launcher made Qt's global share context before loading this module
+// (see the side panel); a program that did not gets it here.
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 extern "C" Q_DECL_EXPORT QWidget* tamberloCreateRadioBrowser(QWidget* parent) {
@@ -19,4 +20,12 @@ extern "C" Q_DECL_EXPORT QWidget* tamberloCreateRadioBrowser(QWidget* parent) {
         qt_gl_set_global_share_context(shared);
     }
     return new QWebEngineView(parent);
+}
+
+// A discarded page gives its memory back (its renderer process ends when no
+// other page needs it); made active again, it loads anew.
+extern "C" Q_DECL_EXPORT void tamberloSetRadioBrowserDiscarded(QWidget* view, bool discarded) {
+    QWebEnginePage* page = static_cast<QWebEngineView*>(view)->page();
+    page->setLifecycleState(discarded ? QWebEnginePage::LifecycleState::Discarded
+                                      : QWebEnginePage::LifecycleState::Active);
 }

@@ -6,7 +6,9 @@
 
 #include <QLabel>
 #include <QPixmap>
-#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
 
 namespace tamberlo::launcher {
 
@@ -30,15 +32,30 @@ AboutWindow::AboutWindow(QWidget* owner) : QDialog(owner) {
     version_->setGeometry(185, 48, 110, 20);
     version_->setText(QStringLiteral("(%1)").arg(kOwnVersion));
 
-    auto* copyright = new QLabel(QStringLiteral("© 2014 Tamberlo 工作室"), this);
-    copyright->setGeometry(167, 68, 124, 20);
+    // The notice's right edge stays where the form has it; the label reaches
+    // further left so that the whole line shows.
+    copyright_ = new QLabel(QStringLiteral("© 2014 Tamberlo 工作室"), this);
+    copyright_->setGeometry(75, 68, 216, 20);
+    copyright_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    auto* notice = new QPlainTextEdit(this);
-    notice->setGeometry(0, 88, 296, 60);
-    notice->setReadOnly(true);
-    notice->setPlainText(QStringLiteral("    感谢众多网友给本工具箱反馈意见或者错误。\n\n"
-                                        "    本软件的部分资源来自网络，如果您觉得侵犯了您的权益"
-                                        "请和我们联系，我们将尽快撤消。"));
+    // Four lines in 60 pixels: a smaller face, no frame and no margins, and
+    // only part of a line for the empty one between the paragraphs.
+    notice_ = new QTextEdit(this);
+    notice_->setGeometry(0, 88, 296, 60);
+    notice_->setReadOnly(true);
+    notice_->setFrameShape(QFrame::NoFrame);
+    notice_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    notice_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QFont small = notice_->font();
+    small.setPixelSize(11);
+    notice_->setFont(small);
+    notice_->document()->setDocumentMargin(1);
+    notice_->setPlainText(QStringLiteral("    感谢众多网友给本工具箱反馈意见或者错误。\n\n"
+                                         "    本软件的部分资源来自网络，如果您觉得侵犯了您的权益"
+                                         "请和我们联系，我们将尽快撤消。"));
+    QTextBlockFormat half;
+    half.setLineHeight(50, QTextBlockFormat::ProportionalHeight);
+    QTextCursor(notice_->document()->findBlockByNumber(1)).setBlockFormat(half);
 
     forumTarget_ = forumAddress();
     forum_ = new QLabel(this);

@@ -3,7 +3,7 @@
 #include <QDialog>
 
 class QLabel;
-class QPlainTextEdit;
+class QTextEdit;
 
 namespace tamberlo::launcher {
 
@@ -16,12 +16,16 @@ public:
 
     QLabel* versionLabel() const { return version_; }
     QLabel* forumLink() const { return forum_; }
+    QLabel* copyrightLabel() const { return copyright_; }
+    QTextEdit* notice() const { return notice_; }
     // The forum address the link opens.
     QString forumTarget() const { return forumTarget_; }
 
 private:
     QLabel* version_;
     QLabel* forum_;
+    QLabel* copyright_;
+    QTextEdit* notice_;
     QString forumTarget_;
 };
 

@@ -68,10 +68,6 @@ void ColourChooser::openPalette() {
     auto* p = new ColourPalette(colour_, this);
     palette_ = p;
     p->setAttribute(Qt::WA_DeleteOnClose);
-    connect(p, &QObject::destroyed, this, [this, p] {
-        if (palette_ == p)
-            palette_ = nullptr;
-    });
     connect(p, &ColourPalette::picked, this, [this, p](quint32 bgr) {
         p->close();
         pick(bgr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 
@@ -36,7 +37,9 @@ private:
     void pick(quint32 bgr);
 
     quint32 colour_ = 0x000000;
-    ColourPalette* palette_ = nullptr;
+    // Cleared by Qt when the palette goes, also while this chooser is being
+    // destroyed (the palette is its child).
+    QPointer<ColourPalette> palette_;
 };
 
 // The dropped-down palette: 8 x 5 colour swatches and "其他颜色...".

@@ -8,6 +8,15 @@
 #include <QDir>
 #include <QLabel>
 #include <QLibrary>
+#include <QOpenGLContext>
+
+// Qt's global share context, which the browser engine renders through. Qt
+// makes it at start-up only when asked to before the application exists
+// (Qt::AA_ShareOpenGLContexts), which would put the OpenGL driver into every
+// start; it is made here, before the browser module and its engine load,
+// so the engine finds it when it starts up.
+Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace tamberlo::launcher {
 
@@ -15,23 +24,35 @@ namespace {
 
 constexpr quint32 kFrameColour = 0xB4FFFFFF;
 
-using BrowserFactory = QWidget* (*)(QWidget* parent);
+struct BrowserModule {
+    QWidget* (*create)(QWidget* parent) = nullptr;
+    void (*setDiscarded)(QWidget* view, bool discarded) = nullptr;
+};
 
 // The module beside the program; a program run from the build tree finds it
 // in the build's run directory.
-BrowserFactory browserFactory() {
-    static const BrowserFactory factory = [] {
+const BrowserModule& browserModule() {
+    static const BrowserModule found = [] {
+        if (!qt_gl_global_share_context()) {
+            auto* shared = new QOpenGLContext(QCoreApplication::instance());
+            shared->create();
+            qt_gl_set_global_share_context(shared);
+        }
         const QStringList dirs = {QCoreApplication::applicationDirPath(),
                                   QStringLiteral(TAMBERLO_BUILD_RUNDIR)};
         for (const QString& dir : dirs) {
             QLibrary module(QDir(dir).filePath(QStringLiteral("radiobrowser")));
-            if (auto f =
-                    reinterpret_cast<BrowserFactory>(module.resolve("tamberloCreateRadioBrowser")))
-                return f; // the module stays loaded for the rest of the run
+            BrowserModule m;
+            m.create =
+                reinterpret_cast<decltype(m.create)>(module.resolve("tamberloCreateRadioBrowser"));
+            m.setDiscarded = reinterpret_cast<decltype(m.setDiscarded)>(
+                module.resolve("tamberloSetRadioBrowserDiscarded"));
+            if (m.create)
+                return m; // the module stays loaded for the rest of the run
         }
-        return BrowserFactory(nullptr);
+        return BrowserModule{};
     }();
-    return factory;
+    return found;
 }
 
 } // namespace
@@ -65,7 +86,7 @@ SideWebPanel::SideWebPanel(const QString& radioPage, QWidget* parent)
 void SideWebPanel::startBrowser() {
     if (view_)
         return;
-    const BrowserFactory create = browserFactory();
+    const auto create = browserModule().create;
     if (!create)
         return;
     view_ = create(this);
@@ -76,6 +97,14 @@ void SideWebPanel::startBrowser() {
     connect(view_, SIGNAL(loadFinished(bool)), this, SLOT(loadFinished(bool)));
     view_->show();
     view_->setProperty("url", QUrl(radioPage_));
+}
+
+void SideWebPanel::setPageDiscarded(bool discarded) {
+    const auto setDiscarded = browserModule().setDiscarded;
+    if (!view_ || !setDiscarded || discarded == discarded_)
+        return;
+    discarded_ = discarded;
+    setDiscarded(view_, discarded);
 }
 
 void SideWebPanel::loadFinished(bool ok) {

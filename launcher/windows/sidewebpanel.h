@@ -33,6 +33,12 @@ public:
     // module the placeholder simply stays.
     void startBrowser();
 
+    // Lets the page go (the browser engine's discarded state) while the
+    // panel cannot be seen, and loads it again when it can. Only for a
+    // hidden panel; nothing happens before the browser exists.
+    void setPageDiscarded(bool discarded);
+    bool pageDiscarded() const { return discarded_; }
+
     // The browser, a QWebEngineView; nullptr before startBrowser().
     QWidget* view() const { return view_; }
     QLabel* placeholder() const { return placeholder_; }
@@ -48,6 +54,7 @@ private slots:
 private:
     QString radioPage_;
     QWidget* view_ = nullptr;
+    bool discarded_ = false;
     QLabel* placeholder_;
     SkinHyperlink* link_;
 };

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 
@@ -70,6 +71,32 @@ TEST_F(SideWebPanelTest, PlaceholderGoesAtTheExactAddress) {
     ASSERT_TRUE(loadAndWait(panel));
     EXPECT_EQ(shown.count(), 1);
     EXPECT_FALSE(panel.placeholder()->isVisibleTo(&panel));
+}
+
+TEST_F(SideWebPanelTest, HiddenPanelLetsItsPageGoAndLoadsItAgainWhenShown) {
+    SideWebPanel panel(server.url("/radio/"));
+    panel.setPageDiscarded(true); // no browser yet: nothing to let go
+    EXPECT_FALSE(panel.pageDiscarded());
+    QSignalSpy shown(&panel, &SideWebPanel::radioPageShown);
+    ASSERT_TRUE(loadAndWait(panel));
+    auto* view = qobject_cast<QWebEngineView*>(panel.view());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->page()->renderProcessPid() > 0; }, 10000));
+
+    panel.hide();
+    panel.setPageDiscarded(true);
+    EXPECT_TRUE(panel.pageDiscarded());
+    EXPECT_EQ(view->page()->lifecycleState(), QWebEnginePage::LifecycleState::Discarded);
+    // The page's renderer process ends with it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->page()->renderProcessPid() == 0; }, 10000));
+
+    QSignalSpy finished(view, &QWebEngineView::loadFinished);
+    panel.setPageDiscarded(false);
+    panel.show();
+    EXPECT_EQ(view->page()->lifecycleState(), QWebEnginePage::LifecycleState::Active);
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_EQ(view->url(), QUrl(server.url("/radio/")));
+    EXPECT_EQ(shown.count(), 2);
 }
 
 TEST_F(SideWebPanelTest, PlaceholderStaysWhenTheAddressDiffers) {

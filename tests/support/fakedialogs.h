@@ -1,8 +1,11 @@
 #pragma once
 
 #include "skin/dialogs.h"
+#include "skin/skinmessagebox.h"
 
+#include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -14,7 +17,10 @@ namespace tamberlo::test {
 // answers from queues (an empty queue answers "cancelled", or 1 for the
 // skinned box, as closing it would), and installs itself as the process-wide
 // dialogs while it lives. `whileShown` runs inside a skinned box, to look at
-// the windows while the box would be up.
+// the windows while the box would be up. With `insideBox` set, skinned boxes
+// are the real ones instead: laid out and shown as the program shows them,
+// `insideBox` runs from the box's own event loop with the box (to tick what
+// it holds, press keys, close it), and the box's answer is returned.
 class FakeDialogs : public Dialogs {
 public:
     struct Plain {
@@ -63,6 +69,15 @@ public:
         skin.push_back(options);
         if (whileShown)
             whileShown(options);
+        if (insideBox) {
+            SkinMessageBox box(options);
+            QPointer<SkinMessageBox> alive(&box);
+            QTimer::singleShot(0, &box, [this, alive] {
+                if (alive)
+                    insideBox(alive.data());
+            });
+            return box.exec();
+        }
         return take(skinAnswers, 1);
     }
     void balloonTip(QPoint screenPos, const QString& text, int icon) override {
@@ -87,6 +102,7 @@ public:
     std::deque<int> skinAnswers;
     std::deque<std::optional<quint32>> colourAnswers;
     std::function<void(const SkinMessageOptions&)> whileShown;
+    std::function<void(SkinMessageBox* box)> insideBox;
 
 private:
     template <typename T> static T take(std::deque<T>& queue, T cancelled) {

@@ -10,11 +10,13 @@
 #include "platform/http.h"
 #include "platform/shell.h"
 #include "skin/dialogs.h"
+#include "skin/painting.h"
 #include "skin/skinbutton.h"
 #include "skin/skingroupbox.h"
 #include "skin/skinlabel.h"
 #include "skin/skintextbox.h"
 
+#include <QFontMetrics>
 #include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
@@ -67,6 +69,17 @@ InclusionPanel::InclusionPanel(QWidget* window)
     hint_->setGeometry(inGroup(contactRect, 466, 263, 175, 45));
     hint_->setColour(kRed);
     hint_->setWordWrap(true);
+    // Three wrapped lines of the CJK face at 12 px are taller than the 45 px
+    // box: step the size down until the whole text fits.
+    for (int size = 12; size >= 9; --size) {
+        const QFontMetrics fm(skinpaint::font(size));
+        const QRect need =
+            fm.boundingRect(hint_->rect().adjusted(1, 0, -1, 0), Qt::TextWordWrap, hint_->text());
+        if (need.height() <= hint_->height() || size == 9) {
+            hint_->setFontFace(QString(), size);
+            break;
+        }
+    }
 
     const QByteArray buttonImage = readWholeFile(runPath(u"\\UI\\picture\\a2.png"));
     for (int k = 1; k <= 2; ++k) {

@@ -24,6 +24,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFontMetrics>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -141,6 +142,13 @@ TEST_F(InclusionTest, PanelIsBuiltHiddenBesideThePages) {
         p->hintLabel()->text(),
         QStringLiteral("若需单击联系收录客服的时候请认真的阅读上面编辑框的收录协议在点联系客服。"));
     EXPECT_EQ(p->hintLabel()->colour(), argbFromColour(rgbColour(255, 0, 0)));
+    // The wrapped hint is not cut at the bottom of its box.
+    const QFontMetrics hintMetrics(p->hintLabel()->font());
+    EXPECT_LE(hintMetrics
+                  .boundingRect(p->hintLabel()->rect().adjusted(1, 0, -1, 0), Qt::TextWordWrap,
+                                p->hintLabel()->text())
+                  .height(),
+              p->hintLabel()->height());
     EXPECT_EQ(p->statusLabel(1)->text(), QStringLiteral("收录客服① [未知]"));
     EXPECT_EQ(p->statusLabel(2)->text(), QStringLiteral("收录客服② [未知]"));
     for (int k = 1; k <= 2; ++k) {

@@ -2,6 +2,9 @@
 
 #include "gbk.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace tamberlo {
 namespace {
 
@@ -12,25 +15,35 @@ bool isGbkLeadByte(char c) {
 
 } // namespace
 
+qsizetype indexOfGbk(const QByteArray& text, const QByteArray& separator, qsizetype from) {
+    const qsizetype n = text.size();
+    const qsizetype m = separator.size();
+    if (m == 0)
+        return -1;
+    const char* p = text.constData();
+    const char* sep = separator.constData();
+    qsizetype i = std::max<qsizetype>(from, 0);
+    while (i < n) {
+        // Compared in place: copying the rest of the text here would make
+        // the split quadratic in the length of a line.
+        if (p[i] == sep[0] && n - i >= m && std::memcmp(p + i, sep, size_t(m)) == 0)
+            return i;
+        i += (isGbkLeadByte(p[i]) && i + 1 < n) ? 2 : 1; // a trail byte may be any ASCII value
+    }
+    return -1;
+}
+
 QList<QByteArray> splitGbk(const QByteArray& text, const QByteArray& separator) {
     QList<QByteArray> parts;
     if (text.isEmpty() || separator.isEmpty())
         return parts;
     qsizetype start = 0;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n) {
-        if (text.sliced(i).startsWith(separator)) {
-            parts.append(text.mid(start, i - start));
-            i += separator.size();
-            start = i;
-        } else if (isGbkLeadByte(text[i]) && i + 1 < n) {
-            i += 2; // the trail byte may be '|' or any other ASCII value
-        } else {
-            ++i;
-        }
+    for (qsizetype at = indexOfGbk(text, separator, 0); at >= 0;
+         at = indexOfGbk(text, separator, start)) {
+        parts.append(text.mid(start, at - start));
+        start = at + separator.size();
     }
-    if (start < n)
+    if (start < text.size())
         parts.append(text.mid(start));
     return parts;
 }
@@ -38,11 +51,32 @@ QList<QByteArray> splitGbk(const QByteArray& text, const QByteArray& separator) 
 QList<QStringList> parseListFile(const QByteArray& gbkText) {
     QList<QStringList> lines;
     const QByteArray text = bytesBeforeNul(gbkText);
-    for (const QByteArray& line : splitGbk(text, QByteArrayLiteral("\r\n"))) {
+    const char* p = text.constData();
+    const qsizetype n = text.size();
+    static const QByteArray lineEnd = QByteArrayLiteral("\r\n");
+    static const QByteArray fieldEnd = QByteArrayLiteral("|");
+    // Lines and fields are taken in place; only the decoded fields are kept.
+    qsizetype start = 0;
+    while (start < n) {
+        qsizetype end = indexOfGbk(text, lineEnd, start);
+        if (end < 0)
+            end = n;
+        const QByteArray line = QByteArray::fromRawData(p + start, end - start);
         QStringList fields;
-        for (const QByteArray& field : splitGbk(line, QByteArrayLiteral("|")))
-            fields << fromGbk(field);
+        if (!line.isEmpty())
+            fields.reserve(6);
+        qsizetype from = 0;
+        while (from < line.size() && fields.size() < kMaxListFields) {
+            qsizetype bar = indexOfGbk(line, fieldEnd, from);
+            if (bar < 0)
+                bar = line.size();
+            fields << (bar == from
+                           ? QString()
+                           : fromGbk(QByteArray::fromRawData(p + start + from, bar - from)));
+            from = bar + 1;
+        }
         lines << fields;
+        start = end + lineEnd.size();
     }
     return lines;
 }

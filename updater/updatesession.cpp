@@ -1,13 +1,11 @@
 #include "updatesession.h"
 
 #include "common/files.h"
-#include "common/gbk.h"
 #include "common/inifile.h"
 #include "common/rundir.h"
 #include "common/serverfiles.h"
 #include "common/updateinfo.h"
 #include "finishupdate.h"
-#include "platform/http.h"
 #include "updatertexts.h"
 #include "updatetask.h"
 
@@ -72,10 +70,6 @@ QString UpdateSession::manualDownloadAddress() const {
                         updateinfo::kManualDownload);
 }
 
-QString UpdateSession::fetchUpdateContent() const {
-    return serverText(fetchServerFile(serverfiles::kUpdateContent));
-}
-
 qint64 UpdateSession::doneLength() {
     record_.doneLength = record_.holder.doneLength();
     return record_.doneLength;
@@ -123,12 +117,17 @@ void UpdateSession::drainEvents() {
             emit messageRequested(kFileExistsText);
             break;
         case kEventThreadFailed:
+            transferFailed_ = true;
             emit messageRequested(kThreadFailedText);
             break;
         case kEventTaskEnded: {
             ended_ = true;
-            const bool started = finishUpdate();
-            emit finished(started);
+            const FinishOutcome outcome = finishUpdate();
+            // A download that arrived whole but is not the publisher's must
+            // not end in silence: the user would think it was installed.
+            if (outcome == FinishOutcome::CheckFailed && !transferFailed_)
+                emit buildRejected();
+            emit finished(outcome == FinishOutcome::Started);
             break;
         }
         default:

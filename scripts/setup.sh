@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-image-formats-plugins libgl-dev
   libcurl4-openssl-dev libsodium-dev libfontconfig-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-cjk xvfb xauth imagemagick x11-utils xdotool
+  fonts-noto-cjk xvfb xauth imagemagick x11-utils xdotool openbox
   curl nginx-light
 )
 

@@ -281,7 +281,6 @@ TEST_F(UpdaterWindowTest, UpdateContentDoesNotHoldTheWindow) {
     QElapsedTimer t;
     t.start();
     window.begin();
-    window.show();
     const qint64 beginMs = t.elapsed();
     const bool ticked = waitFor([&] { return label->text() != QStringLiteral("0%  -M/-M"); }, 3000);
     const QString contentWhileWaiting = edit->toPlainText();

@@ -9,8 +9,9 @@ namespace tamberlo {
 QByteArray readWholeFile(const QString& path);
 
 // Replaces the file atomically (temporary file beside it, synced, renamed
-// over it); a replaced file keeps its permissions. Returns false and keeps any old file when the
-// write fails.
+// over it, directory synced); a replaced file keeps its permissions. Returns
+// false and keeps any old file when the write fails. Temporary files that
+// killed writes of the same file left behind are removed.
 bool writeWholeFile(const QString& path, const QByteArray& bytes);
 
 bool fileExists(const QString& path);

@@ -2,7 +2,7 @@
 
 #include "gbk.h"
 
-#include <QStringDecoder>
+#include <algorithm>
 #include <cstring>
 
 namespace tamberlo {
@@ -15,29 +15,35 @@ bool isGbkLeadByte(char c) {
 
 } // namespace
 
+qsizetype indexOfGbk(const QByteArray& text, const QByteArray& separator, qsizetype from) {
+    const qsizetype n = text.size();
+    const qsizetype m = separator.size();
+    if (m == 0)
+        return -1;
+    const char* p = text.constData();
+    const char* sep = separator.constData();
+    qsizetype i = std::max<qsizetype>(from, 0);
+    while (i < n) {
+        // Compared in place: copying the rest of the text here would make
+        // the split quadratic in the length of a line.
+        if (p[i] == sep[0] && n - i >= m && std::memcmp(p + i, sep, size_t(m)) == 0)
+            return i;
+        i += (isGbkLeadByte(p[i]) && i + 1 < n) ? 2 : 1; // a trail byte may be any ASCII value
+    }
+    return -1;
+}
+
 QList<QByteArray> splitGbk(const QByteArray& text, const QByteArray& separator) {
     QList<QByteArray> parts;
     if (text.isEmpty() || separator.isEmpty())
         return parts;
     qsizetype start = 0;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    const char* data = text.constData();
-    const qsizetype sepSize = separator.size();
-    // Compared in place: a copy of the rest at every byte would make long
-    // lists quadratic.
-    while (i < n) {
-        if (n - i >= sepSize && std::memcmp(data + i, separator.constData(), sepSize) == 0) {
-            parts.append(text.mid(start, i - start));
-            i += separator.size();
-            start = i;
-        } else if (isGbkLeadByte(text[i]) && i + 1 < n) {
-            i += 2; // the trail byte may be '|' or any other ASCII value
-        } else {
-            ++i;
-        }
+    for (qsizetype at = indexOfGbk(text, separator, 0); at >= 0;
+         at = indexOfGbk(text, separator, start)) {
+        parts.append(text.mid(start, at - start));
+        start = at + separator.size();
     }
-    if (start < n)
+    if (start < text.size())
         parts.append(text.mid(start));
     return parts;
 }
@@ -45,22 +51,32 @@ QList<QByteArray> splitGbk(const QByteArray& text, const QByteArray& separator) 
 QList<QStringList> parseListFile(const QByteArray& gbkText) {
     QList<QStringList> lines;
     const QByteArray text = bytesBeforeNul(gbkText);
-    // One decoder for the whole file: making one per field costs more than
-    // the decoding itself.
-    QStringDecoder decoder("GBK");
-    const QList<QByteArray> split = splitGbk(text, QByteArrayLiteral("\r\n"));
-    lines.reserve(split.size());
-    for (const QByteArray& line : split) {
+    const char* p = text.constData();
+    const qsizetype n = text.size();
+    static const QByteArray lineEnd = QByteArrayLiteral("\r\n");
+    static const QByteArray fieldEnd = QByteArrayLiteral("|");
+    // Lines and fields are taken in place; only the decoded fields are kept.
+    qsizetype start = 0;
+    while (start < n) {
+        qsizetype end = indexOfGbk(text, lineEnd, start);
+        if (end < 0)
+            end = n;
+        const QByteArray line = QByteArray::fromRawData(p + start, end - start);
         QStringList fields;
-        for (const QByteArray& field : splitGbk(line, QByteArrayLiteral("|"))) {
-            if (!decoder.isValid()) {
-                fields << QString::fromLocal8Bit(field);
-                continue;
-            }
-            decoder.resetState();
-            fields << decoder.decode(field);
+        if (!line.isEmpty())
+            fields.reserve(6);
+        qsizetype from = 0;
+        while (from < line.size() && fields.size() < kMaxListFields) {
+            qsizetype bar = indexOfGbk(line, fieldEnd, from);
+            if (bar < 0)
+                bar = line.size();
+            fields << (bar == from
+                           ? QString()
+                           : fromGbk(QByteArray::fromRawData(p + start + from, bar - from)));
+            from = bar + 1;
         }
         lines << fields;
+        start = end + lineEnd.size();
     }
     return lines;
 }

@@ -265,7 +265,9 @@ SignatureResult verifyFile(const QString& path, const std::vector<PublicKey>& ke
         result.reason = QStringLiteral("libsodium cannot start");
         return result;
     }
-    Fd file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)};
+    // Non-blocking, so that a pipe put in the file's place cannot hold the
+    // open; reads of a regular file are not affected.
+    Fd file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     struct stat st;
     if (file.fd < 0 || ::fstat(file.fd, &st) != 0) {
         result.reason = QStringLiteral("cannot read the file: %1").arg(errnoText());

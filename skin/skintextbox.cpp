@@ -1,5 +1,6 @@
 #include "skin/skintextbox.h"
 
+#include "common/longlines.h"
 #include "skin/painting.h"
 #include "skin/skinwindow.h"
 
@@ -33,7 +34,7 @@ SkinTextBox::SkinTextBox(QWidget* parent) : SkinElement(ElementKind::TextBox, pa
 }
 
 void SkinTextBox::setText(const QString& text) {
-    editor_->setPlainText(skinpaint::plainLines(text));
+    editor_->setPlainText(breakLongLines(skinpaint::plainLines(text)));
 }
 
 QString SkinTextBox::text() const {

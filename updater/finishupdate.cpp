@@ -8,18 +8,20 @@
 
 namespace tamberlo::updater {
 
-bool finishUpdate() {
+FinishOutcome finishUpdate() {
     const QString temporary = runPath(localfiles::kNewBuildTemp);
     const QString final = runPath(localfiles::kNewBuild);
+    if (!fileExists(temporary))
+        return FinishOutcome::NothingThere;
     if (!executableCheckPasses(temporary))
-        return false; // stays under its temporary name
+        return FinishOutcome::CheckFailed; // stays under its temporary name
     // A failed rename would leave an older, unchecked file under the final
     // name: start only what was just checked.
     if (!renameFile(temporary, final))
-        return false;
+        return FinishOutcome::RenameFailed;
     makeExecutable(final);
     shell().startProgram(final, {});
-    return true;
+    return FinishOutcome::Started;
 }
 
 } // namespace tamberlo::updater

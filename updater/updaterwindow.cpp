@@ -1,8 +1,10 @@
 #include "updaterwindow.h"
 
+#include "common/longlines.h"
 #include "platform/shell.h"
 #include "progresslabel.h"
 #include "skin/dialogs.h"
+#include "updatecontentfetch.h"
 #include "updatertexts.h"
 #include "updatesession.h"
 
@@ -16,7 +18,7 @@ namespace tamberlo::updater {
 UpdaterWindow::UpdaterWindow(UpdateSession& session, QWidget* parent)
     : QWidget(parent), session_(session), content_(new QPlainTextEdit(this)),
       link_(new QLabel(this)), bar_(new QProgressBar(this)), label_(new QLabel(this)),
-      timer_(new QTimer(this)) {
+      timer_(new QTimer(this)), contentFetch_(new UpdateContentFetch(this)) {
     setWindowTitle(kWindowTitle);
     setFixedSize(349, 212);
     // The form's controls are laid out for the small system font (9 pt).
@@ -58,14 +60,17 @@ UpdaterWindow::UpdaterWindow(UpdateSession& session, QWidget* parent)
     connect(&session_, &UpdateSession::messageRequested, this, [](const QString& text) {
         dialogs().plainMessage(text, kMessageTitle, PlainIcon::Error);
     });
+    connect(&session_, &UpdateSession::buildRejected, this, &UpdaterWindow::tellBuildRejected);
     connect(&session_, &UpdateSession::finished, this, &QWidget::close);
+    connect(contentFetch_, &UpdateContentFetch::fetched, this,
+            [this](const QString& text) { content_->setPlainText(breakLongLines(text)); });
 }
 
 void UpdaterWindow::begin() {
     setFocus();
     session_.start();
     manualAddress_ = session_.manualDownloadAddress();
-    content_->setPlainText(session_.fetchUpdateContent());
+    contentFetch_->start();
 }
 
 void UpdaterWindow::tick() {
@@ -77,6 +82,19 @@ void UpdaterWindow::tick() {
 
 void UpdaterWindow::openManualDownload() {
     openWebAddress(manualAddress_);
+}
+
+// The box of a build that failed the check; the manual download page is
+// opened once it is answered (web addresses only).
+void UpdaterWindow::tellBuildRejected() {
+    const bool offerPage = isWebAddress(manualAddress_);
+    QString text = kBuildRejectedText;
+    if (offerPage)
+        text += QStringLiteral("\r\n") + kBuildRejectedManualText + QStringLiteral("\r\n") +
+                manualAddress_.trimmed();
+    dialogs().plainMessage(text, kMessageTitle, PlainIcon::Error);
+    if (offerPage)
+        openWebAddress(manualAddress_);
 }
 
 } // namespace tamberlo::updater

@@ -9,6 +9,7 @@ class QTimer;
 
 namespace tamberlo::updater {
 
+class UpdateContentFetch;
 class UpdateSession;
 
 // The updater's window: the update content, a link to the manual download,
@@ -19,12 +20,14 @@ public:
     explicit UpdaterWindow(UpdateSession& session, QWidget* parent = nullptr);
 
     // The creation steps after the start-up check: the session starts the
-    // download, then the link gets its target and the content is fetched.
+    // download, then the link gets its target and the content fetch starts
+    // (the window does not wait for it).
     void begin();
 
 private:
     void tick();
     void openManualDownload();
+    void tellBuildRejected();
 
     UpdateSession& session_;
     QPlainTextEdit* content_;
@@ -32,6 +35,7 @@ private:
     QProgressBar* bar_;
     QLabel* label_;
     QTimer* timer_;
+    UpdateContentFetch* contentFetch_;
     QString manualAddress_;
 };
 

@@ -7,7 +7,6 @@
 #include "common/serverfiles.h"
 #include "common/updateinfo.h"
 #include "finishupdate.h"
-#include "platform/http.h"
 #include "updatertexts.h"
 
 #include <QFileInfo>
@@ -17,8 +16,10 @@ namespace tamberlo::updater {
 UpdateSession::UpdateSession(QObject* parent) : QObject(parent) {
     connect(&download_, &DownloadSession::fileExists, this,
             [this] { emit messageRequested(kFileExistsText); });
-    connect(&download_, &DownloadSession::threadFailed, this,
-            [this] { emit messageRequested(kThreadFailedText); });
+    connect(&download_, &DownloadSession::threadFailed, this, [this] {
+        transferFailed_ = true;
+        emit messageRequested(kThreadFailedText);
+    });
     connect(&download_, &DownloadSession::taskEnded, this, &UpdateSession::taskEnded);
 }
 
@@ -43,16 +44,16 @@ QString UpdateSession::manualDownloadAddress() const {
                         updateinfo::kManualDownload);
 }
 
-QString UpdateSession::fetchUpdateContent() const {
-    return serverText(fetchServerFile(serverfiles::kUpdateContent));
-}
-
 void UpdateSession::taskEnded() {
     if (ended_)
         return;
     ended_ = true;
-    const bool started = finishUpdate();
-    emit finished(started);
+    const FinishOutcome outcome = finishUpdate();
+    // A download that arrived whole but is not the publisher's must not end
+    // in silence: the user would think it was installed.
+    if (outcome == FinishOutcome::CheckFailed && !transferFailed_)
+        emit buildRejected();
+    emit finished(outcome == FinishOutcome::Started);
 }
 
 } // namespace tamberlo::updater

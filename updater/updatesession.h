@@ -22,8 +22,6 @@ public:
     void start();
     // The manual download address of "\gjxgx.ini" (the link's target).
     QString manualDownloadAddress() const;
-    // Fetches the update content; blocks while the download runs on.
-    QString fetchUpdateContent() const;
 
     qint64 totalLength() const { return download_.totalLength(); }
     qint64 doneLength() { return download_.queryDoneLength(); }
@@ -33,6 +31,10 @@ public:
 signals:
     // A plain error message for the user; the handler may block (modal box).
     void messageRequested(const QString& text);
+    // The download ended without a failed transfer, but the file fails the
+    // executable check: nothing is installed. Comes before `finished`; the
+    // handler may block (modal box).
+    void buildRejected();
     // The task has ended and the finishing steps ran; `started` tells whether
     // the new build was put in place and started.
     void finished(bool started);
@@ -42,6 +44,7 @@ private:
 
     DownloadSession download_;
     bool ended_ = false;
+    bool transferFailed_ = false; // a failed transfer was already reported
 };
 
 } // namespace tamberlo::updater

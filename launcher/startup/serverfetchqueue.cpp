@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QSocketNotifier>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -28,6 +29,8 @@ struct ServerFetchQueue::State {
     const int wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     bool workerRunning = false;
     bool ownerAlive = true;
+    // Set when the queue goes: a fetch under way gives up soon after.
+    std::atomic<bool> cancelled{false};
 
     ~State() {
         if (wakeFd >= 0)
@@ -48,7 +51,9 @@ struct ServerFetchQueue::State {
                 job = std::move(state->jobs.front());
                 state->jobs.pop_front();
             }
-            const QByteArray bytes = httpGet(job.address);
+            FetchLimits limits;
+            limits.cancel = &state->cancelled;
+            const QByteArray bytes = httpGet(job.address, limits);
             std::function<void()> apply = job.prepare ? job.prepare(bytes) : nullptr;
             std::lock_guard lock(state->mutex);
             if (state->ownerAlive && apply) {
@@ -70,6 +75,7 @@ ServerFetchQueue::~ServerFetchQueue() {
     std::deque<std::function<void()>> dropped;
     std::lock_guard lock(state_->mutex);
     state_->ownerAlive = false;
+    state_->cancelled = true;
     state_->jobs.clear();
     dropped.swap(state_->ready); // destroyed here, on this thread
 }

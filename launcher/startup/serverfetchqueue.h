@@ -13,7 +13,7 @@ namespace tamberlo::launcher {
 // the window goes on painting. Each answer is first prepared on the worker
 // (parsing, file checks), then the result is handed to the user-interface
 // thread. When the queue goes, answers still to come are dropped and a fetch
-// under way is abandoned (it ends within the fetch time limits).
+// under way is cancelled (it ends soon after, on its own).
 class ServerFetchQueue : public QObject {
     Q_OBJECT
 public:

@@ -5,6 +5,7 @@
 #include "common/files.h"
 #include "common/gbk.h"
 #include "common/inifile.h"
+#include "common/longlines.h"
 #include "common/rundir.h"
 #include "common/serverfiles.h"
 #include "common/updateinfo.h"
@@ -175,7 +176,7 @@ void NewVersionWindow::applyContent(const QByteArray& content) {
     }
     spinner_->hide();
     timer_->stop();
-    content_->setPlainText(forDisplay(text));
+    content_->setPlainText(breakLongLines(forDisplay(text)));
     button_->setEnabled(true);
     content_->setEnabled(true);
 }

@@ -2,6 +2,7 @@
 #include "common/inifile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
@@ -64,6 +65,73 @@ TEST_F(IniFileTest, ReadsWithProfileSemantics) {
     EXPECT_EQ(readIniValue(path(QStringLiteral("missing.ini")), QStringLiteral("版本"),
                            QStringLiteral("服务器最新版本"), QStringLiteral("v4.0.5")),
               QStringLiteral("v4.0.5"));
+}
+
+TEST_F(IniFileTest, MatchingQuotesAroundAValueAreDropped) {
+    const struct {
+        const char* line;
+        QString expected;
+    } cases[] = {
+        {"k=\"v4.0.5\"", "v4.0.5"},
+        {"k='v4.0.5'", "v4.0.5"},
+        {"k =  \"a b\"  ", "a b"},      // blanks trimmed before the quotes are looked at
+        {"k=\" inside \"", " inside "}, // blanks inside the quotes stay
+        {"k=\"\"", ""},
+        {"k='\"x\"'", "\"x\""},     // one pair only
+        {"k=\"v4.0.5", "\"v4.0.5"}, // unmatched quotes stay
+        {"k=v4.0.5\"", "v4.0.5\""},
+        {"k=\"x'", "\"x'"},
+        {"k=\"", "\""},
+        {"k=a\"b\"", "a\"b\""},
+    };
+    for (const auto& c : cases) {
+        writeRaw(QByteArray("[s]\r\n") + c.line + "\r\n");
+        EXPECT_EQ(readIniValue(path(), "s", "k"), c.expected) << c.line;
+    }
+    writeRaw(toGbk(QStringLiteral("[版本]\r\n服务器最新版本=\"v4.0.5\"\r\n")));
+    EXPECT_EQ(readIniValue(path(), QStringLiteral("版本"), QStringLiteral("服务器最新版本")),
+              QStringLiteral("v4.0.5"));
+}
+
+// Several reads of one server answer up to the fetch cap, as the main window
+// makes them. The bound is far above the expected time; a parse that is
+// quadratic in the line length, or repeated for every key, misses it by
+// minutes.
+TEST_F(IniFileTest, AnswersUpToTheFetchCapAreReadQuickly) {
+    constexpr qsizetype kCap = 16 * 1024 * 1024;
+    QByteArray sections;
+    for (int i = 0; sections.size() < kCap - 64 && i < 100000; ++i)
+        sections += "[s" + QByteArray::number(i) + "]\r\nk=" + QByteArray::number(i) + "\r\n";
+    sections += toGbk(QStringLiteral("[版本]\r\n服务器最新版本=v9\r\n"));
+    const QByteArray head = toGbk(QStringLiteral("[版本]\r\n服务器最新版本="));
+    const struct {
+        const char* name;
+        QByteArray content;
+        QString expectedVersion;
+    } cases[] = {
+        {"one line of 1 MiB", head + QByteArray(1024 * 1024, 'a'), QString(10239, 'a')},
+        {"one line of 16 MiB without a line end", QByteArray(kCap, 'x'), ""},
+        {"one line of 16 MiB of separators", QByteArray(kCap, '='), ""},
+        {"one value of 16 MiB", head + QByteArray(kCap - head.size(), 'b'), QString(10239, 'b')},
+        {"one line of 16 MiB of double-byte characters",
+         head + toGbk(QString(kCap / 2 - head.size(), QChar(0x4E2D))),
+         QString(10238 / 2, QChar(0x4E2D))},
+        {"100,000 sections", sections, "v9"},
+    };
+    for (const auto& c : cases) {
+        writeRaw(c.content);
+        QElapsedTimer t;
+        t.start();
+        QString version;
+        for (int round = 0; round < 4; ++round) {
+            version =
+                readIniValue(path(), QStringLiteral("版本"), QStringLiteral("服务器最新版本"));
+            readIniValue(path(), QStringLiteral("版本"), QStringLiteral("更新时间"));
+            readIniValue(path(), QStringLiteral("其他"), QStringLiteral("反馈地址"));
+        }
+        EXPECT_LT(t.elapsed(), 10000) << c.name;
+        EXPECT_EQ(version, c.expectedVersion) << c.name;
+    }
 }
 
 TEST_F(IniFileTest, AsciiSectionNamesIgnoreCase) {

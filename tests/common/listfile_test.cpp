@@ -1,6 +1,7 @@
 #include "common/gbk.h"
 #include "common/listfile.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace tamberlo;
@@ -30,6 +31,10 @@ TEST(ListFile, SplitsLinesAndFields) {
          {{"工具", "1MB", "t", "http://x", "注意&事项"}}},
         {"six fields", "a|b|c|d|e|f", {{"a", "b", "c", "d", "e", "f"}}},
         {"lone LF is not a line break", "a\nb|c", {{"a\nb", "c"}}},
+        {"fields past the sixteenth are not kept",
+         "1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18\r\nx",
+         {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16"},
+          {"x"}}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseListFile(toGbk(c.text)), c.expected) << c.name;
@@ -46,6 +51,36 @@ TEST(ListFile, NeverSplitsInsideADoubleByteCharacter) {
     // A trail byte '\r' cannot occur (trail bytes are >= 0x40), but a lead
     // byte right before "\r\n" at the end must not swallow the break.
     EXPECT_EQ(splitGbk(QByteArray("a\xD8|b"), "|").size(), 1);
+}
+
+// List files up to the fetch cap; the bound is far above the expected time
+// and a split that copies the rest of the text at every byte misses it.
+TEST(ListFile, AnswersUpToTheFetchCapAreSplitQuickly) {
+    constexpr qsizetype kCap = 16 * 1024 * 1024;
+    QByteArray lines;
+    while (lines.size() < kCap - 64)
+        lines += "tool|1MB|2026|http://x/c.exe|note\r\n";
+    const struct {
+        const char* name;
+        QByteArray text;
+        qsizetype lines;
+        qsizetype fieldsOfFirst;
+    } cases[] = {
+        {"one line of 1 MiB", QByteArray(1024 * 1024, 'a'), 1, 1},
+        {"one line of 16 MiB", QByteArray(kCap, 'a'), 1, 1},
+        {"16 MiB of double-byte characters", QByteArray(kCap, '\xD6'), 1, 1},
+        {"16 MiB of line ends", QByteArray(kCap, '\n').replace("\n\n", "\r\n"), kCap / 2, 0},
+        {"16 MiB of short lines", lines, lines.count("\r\n"), 5},
+        {"one line of 16 MiB of field separators", QByteArray(kCap, '|'), 1, kMaxListFields},
+    };
+    for (const auto& c : cases) {
+        QElapsedTimer t;
+        t.start();
+        const QList<QStringList> parsed = parseListFile(c.text);
+        EXPECT_LT(t.elapsed(), 10000) << c.name;
+        ASSERT_EQ(parsed.size(), c.lines) << c.name;
+        EXPECT_EQ(parsed.first().size(), c.fieldsOfFirst) << c.name;
+    }
 }
 
 TEST(ListFile, TextEndsAtTheFirstNul) {

@@ -118,6 +118,10 @@ TEST_F(StartupTest, NewVersionWindowOnlyWhenTheAnnouncedVersionDiffers) {
         {"higher version", QStringLiteral("[版本]\n服务器最新版本=v4.1.0\n"), true},
         {"capital V", QStringLiteral("[版本]\n服务器最新版本=V4.0.5\n"), true},
         {"empty value", QStringLiteral("[版本]\n服务器最新版本=\n"), true},
+        {"quoted same version", QStringLiteral("[版本]\n服务器最新版本=\"v4.0.5\"\n"), false},
+        {"single-quoted, blanks outside", QStringLiteral("[版本]\n服务器最新版本= 'v4.0.5' \n"),
+         false},
+        {"unmatched quote stays", QStringLiteral("[版本]\n服务器最新版本=\"v4.0.5\n"), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

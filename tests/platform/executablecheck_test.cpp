@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -193,6 +195,29 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ExecutableCheckTest, MissingFileIsUnreadable) {
     EXPECT_EQ(tamberlo::verifyExecutable(dir.filePath("absent"), publisherKeys()).status,
               SignatureStatus::Unreadable);
+}
+
+// Only a regular file is opened: a named pipe, a directory or a device would
+// block the check or read forever.
+TEST_F(ExecutableCheckTest, OnlyRegularFilesAreChecked) {
+    const QString pipe = dir.filePath("pipe.exe.tmp");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString link = dir.filePath("link.exe.tmp");
+    ASSERT_TRUE(QFile::link(pipe, link));
+    for (const QString& p : {pipe, link, dir.path(), QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(p.toStdString());
+        auto check = std::async(std::launch::async,
+                                [&] { return tamberlo::verifyExecutable(p, publisherKeys()); });
+        if (check.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "the check blocked";
+            // Let the blocked open go so that the test can end.
+            QFile writer(pipe);
+            writer.open(QIODevice::WriteOnly);
+        }
+        const tamberlo::SignatureResult r = check.get();
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.status, SignatureStatus::Unreadable);
+    }
 }
 
 TEST_F(ExecutableCheckTest, CheckUsesTheDeploymentPublisherKeys) {

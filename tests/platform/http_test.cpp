@@ -4,8 +4,11 @@
 #include "support/testhttpserver.h"
 
 #include <QElapsedTimer>
+#include <atomic>
+#include <chrono>
 #include <future>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace tamberlo;
 using tamberlo::test::TestHttpServer;
@@ -80,13 +83,71 @@ TEST_F(HttpGetTest, SilentServerGivesEmptyWithinTheBound) {
     EXPECT_LT(t.elapsed(), 5000);
 }
 
+// A server that accepts the connection and never answers: the wait for the
+// first byte is bounded on its own, well inside the 10 s the user may wait.
 TEST_F(HttpGetTest, DefaultBoundEndsANeverAnsweringServer) {
     server_.stall("/silent");
     const FetchLimits defaults;
     QElapsedTimer t;
     t.start();
     EXPECT_EQ(httpGet(server_.url("/silent")), QByteArray());
-    EXPECT_LE(t.elapsed(), defaults.totalTimeoutMs + 3000);
+    EXPECT_GE(t.elapsed(), defaults.firstByteTimeoutMs - 100);
+    EXPECT_LT(t.elapsed(), 10000);
+}
+
+// The first-byte bound is not an overall bound: a slow answer that keeps
+// moving arrives whole, one that stops moving fails by the low-speed rule,
+// and a caller can still bound the whole request.
+TEST_F(HttpGetTest, SlowAnswersArriveWhileTheyKeepMoving) {
+    const QByteArray body(40 * 1000, 's');
+    server_.trickle("/slow", body, 2000, 100); // 20 pieces over about 2 s
+    server_.stallAfter("/stops", body, 3000);
+    server_.redirect("/to-silent", "/silent");
+    server_.stall("/silent");
+    FetchLimits quick;
+    quick.firstByteTimeoutMs = 700;
+    quick.lowSpeedWindowSeconds = 1;
+    FetchLimits bounded = quick;
+    bounded.totalTimeoutMs = 800;
+    const struct {
+        const char* name;
+        const char* path;
+        FetchLimits limits;
+        QByteArray expected;
+        qint64 atLeastMs;
+        qint64 belowMs;
+    } cases[] = {
+        {"slow but moving, longer than the first-byte bound", "/slow", quick, body, 1500, 8000},
+        // libcurl's speed is an average over the last few seconds: the first
+        // bytes keep it up for a while after the answer stops.
+        {"answer that stops moving", "/stops", quick, QByteArray(), 900, 10000},
+        {"each request after a redirect waits for its own first byte", "/to-silent", quick,
+         QByteArray(), 650, 5000},
+        {"the whole request bounded by the caller", "/slow", bounded, QByteArray(), 750, 5000},
+    };
+    for (const auto& c : cases) {
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(httpGet(server_.url(c.path), c.limits), c.expected) << c.name;
+        EXPECT_GE(t.elapsed(), c.atLeastMs) << c.name;
+        EXPECT_LT(t.elapsed(), c.belowMs) << c.name;
+    }
+}
+
+TEST_F(HttpGetTest, CancelEndsAFetchSoon) {
+    server_.stall("/silent");
+    std::atomic<bool> cancel{false};
+    FetchLimits limits;
+    limits.cancel = &cancel;
+    QElapsedTimer t;
+    t.start();
+    auto fetch =
+        std::async(std::launch::async, [&] { return httpGet(server_.url("/silent"), limits); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    cancel = true;
+    EXPECT_EQ(fetch.get(), QByteArray());
+    EXPECT_LT(t.elapsed(), limits.firstByteTimeoutMs - 2000)
+        << "ended by the cancel, not a time-out";
 }
 
 TEST_F(HttpGetTest, OversizedBodyIsEmpty) {

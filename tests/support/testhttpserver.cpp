@@ -1,18 +1,28 @@
 #include "testhttpserver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <httplib.h>
 
 namespace tamberlo::test {
 
 struct TestHttpServer::Route {
-    enum class Kind { Body, Redirect, CutShort, Stall, StallAfter, Custom } kind = Kind::Body;
+    enum class Kind {
+        Body,
+        Redirect,
+        CutShort,
+        Stall,
+        StallAfter,
+        Trickle,
+        Custom
+    } kind = Kind::Body;
     QByteArray body;
     int status = 200;
     std::string contentType = "application/octet-stream";
     std::string location;
     size_t sendBytes = 0;
     int delayMs = 0;
+    int pauseMs = 0;
     bool refuseRanges = false;
     Handler handler;
 };
@@ -102,6 +112,17 @@ void TestHttpServer::stallAfter(const std::string& path, const QByteArray& body,
     r->kind = Route::Kind::StallAfter;
     r->body = body;
     r->sendBytes = sendBytes;
+    std::lock_guard lock(mutex_);
+    routes_[path] = r;
+}
+
+void TestHttpServer::trickle(const std::string& path, const QByteArray& body, size_t pieceBytes,
+                             int pauseMs) {
+    auto r = std::make_shared<Route>();
+    r->kind = Route::Kind::Trickle;
+    r->body = body;
+    r->sendBytes = std::max<size_t>(pieceBytes, 1);
+    r->pauseMs = pauseMs;
     std::lock_guard lock(mutex_);
     routes_[path] = r;
 }
@@ -212,6 +233,21 @@ void TestHttpServer::dispatch(const httplib::Request& req, httplib::Response& re
                     return false;
                 }
                 sink.write(body->constData() + offset, std::min(length, send - offset));
+                return true;
+            });
+        break;
+    }
+    case Route::Kind::Trickle: {
+        auto body = std::make_shared<QByteArray>(route->body);
+        const size_t piece = route->sendBytes;
+        const int pauseMs = route->pauseMs;
+        const_cast<httplib::Request&>(req).ranges.clear();
+        res.set_content_provider(
+            size_t(body->size()), "application/octet-stream",
+            [this, body, piece, pauseMs](size_t offset, size_t length, httplib::DataSink& sink) {
+                if (offset > 0)
+                    waitUntilStopping(pauseMs);
+                sink.write(body->constData() + offset, std::min(length, piece));
                 return true;
             });
         break;

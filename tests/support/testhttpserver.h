@@ -44,6 +44,9 @@ public:
     // Announces the whole length, sends the first `sendBytes`, then keeps the
     // connection open without sending more (until the server stops).
     void stallAfter(const std::string& path, const QByteArray& body, size_t sendBytes);
+    // Answers at once, then sends the body in pieces of `pieceBytes` with a
+    // pause of `pauseMs` before each further piece: a slow line that keeps moving.
+    void trickle(const std::string& path, const QByteArray& body, size_t pieceBytes, int pauseMs);
     // Serves whole bodies only: no Accept-Ranges, Range headers ignored.
     void refuseRanges(const std::string& path);
     // Full control for special cases.

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -71,6 +72,21 @@ protected:
         QProcess p;
         p.setWorkingDirectory(run.path());
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // Addresses the updater opens are written to opened.txt instead of
+        // reaching a browser.
+        const QString bin = file("fakebin");
+        QDir().mkpath(bin);
+        QFile opener(bin + QStringLiteral("/xdg-open"));
+        if (opener.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            opener.write(
+                "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/../opened.txt\"\n");
+        opener.close();
+        opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                              QFileDevice::ExeOwner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PATH"),
+                   bin + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+        p.setProcessEnvironment(env);
         p.start(file("Update.exe"), args);
         if (!p.waitForStarted(5000))
             return out;
@@ -184,14 +200,22 @@ TEST_F(UpdaterProcessTest, BuildThatFailsTheCheckStaysTemporaryAndNothingStarts)
         else
             server.cutShort(kBuildPath, c.served, size_t(c.sendBytes));
 
+        QFile::remove(file("opened.txt"));
         const Outcome o = runUpdater({QString::fromUtf8(kToken)});
         EXPECT_EQ(o.exitCode, 0);
-        // The cut-short transfer's failed thread is reported in a box that is
-        // answered here. Whether the search on the display finds that box
-        // before it goes varies, so its text and order are checked in the
-        // window tests instead.
+        // A build that arrived whole is rejected in one box, and the manual
+        // download page is opened once it is answered. The cut-short
+        // transfer's failed thread is reported in a box that is answered
+        // here; whether the search on the display finds that box before it
+        // goes varies, so its text and order are checked in the window tests.
         if (c.sendBytes < 0) {
-            EXPECT_EQ(o.boxes, 0);
+            EXPECT_EQ(o.boxes, 1);
+            EXPECT_TRUE(test::waitFor(
+                [&] {
+                    return readWholeFile(file("opened.txt")) == "http://127.0.0.1:9/download/\n";
+                },
+                3000))
+                << readWholeFile(file("opened.txt")).toStdString();
         }
 
         EXPECT_FALSE(QFileInfo::exists(file("Norvaskzxb.exe")));

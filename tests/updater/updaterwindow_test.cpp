@@ -15,12 +15,18 @@
 #include "waitfor.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTimer>
+#include <chrono>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <memory>
+#include <mutex>
 
 namespace tamberlo::updater {
 namespace {
@@ -107,7 +113,8 @@ TEST_F(UpdaterWindowTest, ShowsContentAndProgressThenStartsTheCheckedBuild) {
     });
     window.begin();
     window.show();
-    EXPECT_EQ(edit->toPlainText(), QStringLiteral("1. 新的皮肤\n2. 更快的下载"));
+    EXPECT_TRUE(waitFor(
+        [&] { return edit->toPlainText() == QStringLiteral("1. 新的皮肤\n2. 更快的下载"); }));
 
     // The first tick comes before any data: the length is not known yet.
     ASSERT_TRUE(waitFor([&] { return label->text() != QStringLiteral("0%  -M/-M"); }, 3000));
@@ -241,6 +248,136 @@ TEST_F(UpdaterWindowTest, EndingWhileTheDownloadRunsStopsTheTask) {
     EXPECT_TRUE(shell.starts().empty());
     EXPECT_TRUE(dialogs.plain.empty());
     EXPECT_FALSE(QFileInfo::exists(final()));
+}
+
+// The update content comes from a server that takes its time: the window
+// goes on meanwhile (the progress label keeps ticking) and shows the text
+// when it comes.
+TEST_F(UpdaterWindowTest, UpdateContentDoesNotHoldTheWindow) {
+    server.stall(kBuildPath);
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable cv;
+        bool open = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    server.handle("/kestrin/kestringxnr.txt",
+                  [gate](const httplib::Request&, httplib::Response& res) {
+                      std::unique_lock lock(gate->mutex);
+                      gate->cv.wait_for(lock, std::chrono::seconds(30), [&] { return gate->open; });
+                      res.set_content("late content", "text/plain");
+                  });
+    auto openGate = [gate] {
+        std::lock_guard lock(gate->mutex);
+        gate->open = true;
+        gate->cv.notify_all();
+    };
+
+    UpdateSession session;
+    UpdaterWindow window(session);
+    auto* label = window.findChild<QLabel*>(QStringLiteral("标签1"));
+    auto* edit = window.findChild<QPlainTextEdit*>(QStringLiteral("编辑框1"));
+    ASSERT_TRUE(label && edit);
+    QElapsedTimer t;
+    t.start();
+    window.begin();
+    const qint64 beginMs = t.elapsed();
+    const bool ticked = waitFor([&] { return label->text() != QStringLiteral("0%  -M/-M"); }, 3000);
+    const QString contentWhileWaiting = edit->toPlainText();
+    openGate();
+    EXPECT_LT(beginMs, 3000) << "the window waited for the content";
+    EXPECT_TRUE(ticked) << "the timer did not run while the content was fetched";
+    EXPECT_TRUE(contentWhileWaiting.isEmpty());
+    EXPECT_TRUE(waitFor([&] { return edit->toPlainText() == QStringLiteral("late content"); }));
+}
+
+// Closing while the content is still on its way ends at once and cleanly.
+TEST_F(UpdaterWindowTest, ClosingWhileTheContentIsFetchedEndsAtOnce) {
+    server.stall(kBuildPath);
+    server.stall("/kestrin/kestringxnr.txt");
+    QElapsedTimer t;
+    {
+        UpdateSession session;
+        UpdaterWindow window(session);
+        window.begin();
+        ASSERT_TRUE(waitFor([&] {
+            const auto paths = server.requestedPaths();
+            return std::find(paths.begin(), paths.end(), "/kestrin/kestringxnr.txt") != paths.end();
+        }));
+        t.start();
+    }
+    EXPECT_LT(t.elapsed(), 3000);
+    test::spinEvents(200);
+    EXPECT_TRUE(dialogs.plain.empty());
+}
+
+// A download that arrives whole but fails the executable check is not
+// installed, and the user is told so and offered the manual download page
+// (web addresses only). A failed transfer was already reported and gets no
+// second box.
+TEST_F(UpdaterWindowTest, BuildThatFailsTheCheckIsToldAndTheManualPageOffered) {
+    const signature::KeyPair stranger = signature::generateKeyPair();
+    const QByteArray good = signedBuild(20000);
+    QByteArray tampered = good;
+    tampered[100] = char(tampered[100] ^ 0x01);
+    QByteArray unsignedBuild = good;
+    unsignedBuild.chop(96);
+    const QString path = run.file(QStringLiteral("signing/build"));
+    QString error;
+    run.writeBytes(QStringLiteral("signing/build"), unsignedBuild);
+    ASSERT_TRUE(signature::signFile(path, stranger.secretKey, &error));
+    const QByteArray otherKey = readWholeFile(path);
+    const QString rejected = QStringLiteral("下载的新版本未通过发布者的签名校验，没有安装。");
+    const QString withPage =
+        rejected + QStringLiteral("\r\n点击“确定”后将打开手动下载页面：\r\n") + kManual;
+    struct Case {
+        const char* name;
+        QByteArray served;
+        bool cutShort;
+        QString manual;
+        QStringList boxes;
+        QStringList opened;
+    };
+    const Case cases[] = {
+        {"unsigned", unsignedBuild, false, kManual, {withPage}, {kManual}},
+        {"signed by another key", otherKey, false, kManual, {withPage}, {kManual}},
+        {"changed after signing", tampered, false, kManual, {withPage}, {kManual}},
+        {"manual address that is no web address",
+         tampered,
+         false,
+         "file:///etc/passwd",
+         {rejected},
+         {}},
+        {"transfer cut short", good, true, kManual, {QStringLiteral("下载线程异常结束！")}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.plain.clear();
+        const qsizetype openedBefore = shell.openedAddresses().size();
+        QFile::remove(temporary());
+        run.writeBytes(QStringLiteral("gjxgx.ini"),
+                       toGbk(QStringLiteral("[版本]\r\n自动下载地址=%1\r\n手动下载地址=%2\r\n")
+                                 .arg(server.url(kBuildPath), c.manual)));
+        if (c.cutShort)
+            server.cutShort(kBuildPath, c.served, size_t(c.served.size() / 2));
+        else
+            server.serve(kBuildPath, c.served);
+        UpdateSession session;
+        UpdaterWindow window(session);
+        bool finished = false, started = true;
+        QObject::connect(&session, &UpdateSession::finished, [&](bool s) {
+            finished = true;
+            started = s;
+        });
+        window.begin();
+        ASSERT_TRUE(waitFor([&] { return finished; }, 10000));
+        EXPECT_FALSE(started);
+        EXPECT_EQ(messages(), c.boxes);
+        EXPECT_EQ(shell.openedAddresses().mid(openedBefore), c.opened);
+        EXPECT_TRUE(shell.starts().empty());
+        EXPECT_FALSE(QFileInfo::exists(final()));
+        EXPECT_TRUE(QFileInfo::exists(temporary()));
+    }
 }
 
 } // namespace

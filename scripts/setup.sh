@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth imagemagick x11-utils xdotool openbox
   curl nginx-light
-  qt6-translations-l10n trayer openbox
+  qt6-translations-l10n trayer
 )
 
 missing=()

@@ -111,6 +111,11 @@ protected:
                 QProcess::execute(QStringLiteral("xdotool"),
                                   {QStringLiteral("key"), QStringLiteral("--window"),
                                    QString::fromLatin1(id.trimmed()), QStringLiteral("Return")});
+                // When the box is gone before the key's release reaches it, the
+                // server keeps Return down and repeats it into the next run's
+                // boxes: release it for certain.
+                QProcess::execute(QStringLiteral("xdotool"),
+                                  {QStringLiteral("keyup"), QStringLiteral("Return")});
             }
         }
         out.boxes = int(boxes.size());

@@ -306,20 +306,25 @@ TEST(LauncherProcess, AbsentExternalToolIsDownloadedCheckedAndStarted) {
             return !window.isEmpty() && asked("/kestrin/toolwbrj.txt") == 1;
         },
         30000));
-    QTest::qWait(1000); // past the reveal effect, the rows in place
-    // The reveal effect may have given the window a new native window: find it again.
-    for (const QString& id : windowsNamed(QStringLiteral("Tamberlo")))
-        if (windowSize(id) == QSize(651, 445))
-            window = id;
     // Window-relative pointer moves: without a window manager the reported
     // position of the window can be its parent's.
     auto click = [&](QPoint at, int repeat) {
         xdotool({"mousemove", "--window", window, QString::number(at.x()), QString::number(at.y()),
                  "click", "--repeat", QString::number(repeat), "--delay", "80", "1"});
     };
-    click({290, 65}, 1); // tab "外部文件"
-    QTest::qWait(500);
-    click({90, 130}, 2); // the first row
+    // A slow start (a sanitizer build, a busy machine) may still be revealing
+    // the window or filling the list: try again until the download begins.
+    for (int attempt = 0; attempt < 10 && asked("/tools/c01.exe") == 0; ++attempt) {
+        QTest::qWait(1000);
+        // The reveal effect may have given the window a new native window.
+        for (const QString& id : windowsNamed(QStringLiteral("Tamberlo")))
+            if (windowSize(id) == QSize(651, 445))
+                window = id;
+        click({290, 65}, 1); // tab "外部文件"
+        QTest::qWait(500);
+        click({90, 130}, 2); // the first row
+        (void)QTest::qWaitFor([&] { return asked("/tools/c01.exe") > 0; }, 2000);
+    }
 
     const QString marker = run.filePath(QStringLiteral("tool/started.marker"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(marker); }, 30000))

@@ -58,19 +58,6 @@ void removeLeftovers(int dirFd, const QByteArray& targetName) {
     ::closedir(dir);
 }
 
-bool writeAll(int fd, const QByteArray& bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
 } // namespace
 
 bool writeWholeFile(const QString& path, const QByteArray& bytes) {
@@ -104,7 +91,7 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes) {
         struct stat old {};
         const bool hadOld = ::stat(target.constData(), &old) == 0;
         ::fchmod(fd, hadOld ? (old.st_mode & 07777) : 0644);
-        ok = writeAll(fd, bytes);
+        ok = writeAllToDescriptor(fd, bytes);
         ok = ok && ::fsync(fd) == 0;
         ok = (::close(fd) == 0) && ok;
         ok = ok && ::rename(temp.constData(), target.constData()) == 0;
@@ -130,6 +117,19 @@ bool deleteFile(const QString& path) {
 bool renameFile(const QString& from, const QString& to) {
     // rename(2) replaces an existing target atomically.
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+bool writeAllToDescriptor(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
 }
 
 } // namespace tamberlo

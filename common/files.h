@@ -19,4 +19,8 @@ bool deleteFile(const QString& path);
 // Renames, replacing an existing target.
 bool renameFile(const QString& from, const QString& to);
 
+// Writes all of `bytes` to an open descriptor, going on after interrupted or
+// short writes; false on any error. Does not sync.
+bool writeAllToDescriptor(int fd, const QByteArray& bytes);
+
 } // namespace tamberlo

@@ -36,19 +36,6 @@ bool isRegularFile(const struct stat& st) {
     return S_ISREG(st.st_mode);
 }
 
-bool writeAll(int fd, const QByteArray& bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return ::fsync(fd) == 0;
-}
-
 // An append-only or immutable folder lets no entry be renamed or removed: a
 // temporary name made there could never go again.
 bool folderLetsEntriesGo(const QByteArray& folder) {
@@ -127,7 +114,7 @@ bool writePictureFile(const QString& path, const QByteArray& bytes) {
     const bool hadOld = ::stat(target.constData(), &old) == 0;
     if (hadOld)
         ::fchmod(file.get(), old.st_mode & 07777);
-    if (!writeAll(file.get(), bytes))
+    if (!writeAllToDescriptor(file.get(), bytes) || ::fsync(file.get()) != 0)
         return false; // the unnamed file goes with its descriptor
 
     const QByteArray fdPath = "/proc/self/fd/" + QByteArray::number(file.get());

@@ -60,13 +60,13 @@ src=$PWD
 build=${TAMBERLO_BUILD:-build-bench}
 idle=${SECONDS_IDLE:-60}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMBERLO_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --target norvask tamberlo_radiobrowser demoserver demoserver_content \
+cmake --build "$build" --target norvask tamberlo_radiobrowser tamberlo_radiobrowser_program demoserver demoserver_content \
   tamberlo_assets bench_startup_barewindow >/dev/null
 build=$(cd "$build" && pwd)
 run=$(mktemp -d)
 trap 'kill ${pids:-} 2>/dev/null || true; rm -rf "$run"' EXIT
 mkdir -p "$run/UI" "$run/tool"
-cp "$build/rundir/Norvask.exe" "$build/rundir/libradiobrowser.so" "$run/"
+cp "$build/rundir/Norvask.exe" "$build/rundir/radiobrowser" "$build/rundir/libradiobrowsermodule.so" "$run/"
 cp -r "$build/assets/run/UI/." "$run/UI/"
 cp deploy/rundir/* "$run/"
 

@@ -7,12 +7,12 @@ cd "$(dirname "$0")/.."
 src=$PWD
 build=${TAMBERLO_BUILD:-build-bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMBERLO_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --target norvask tamberlo_radiobrowser demoserver tamberlo_assets bench_startup bench_startup_barewindow
+cmake --build "$build" --target norvask tamberlo_radiobrowser tamberlo_radiobrowser_program demoserver tamberlo_assets bench_startup bench_startup_barewindow
 build=$(cd "$build" && pwd)
 run=$(mktemp -d)
 trap 'kill "${server:-}" 2>/dev/null || true; rm -rf "$run"' EXIT
 mkdir -p "$run/UI"
-cp "$build/rundir/Norvask.exe" "$build/rundir/libradiobrowser.so" "$run/"
+cp "$build/rundir/Norvask.exe" "$build/rundir/radiobrowser" "$build/rundir/libradiobrowsermodule.so" "$run/"
 cp -r "$build/assets/run/UI/." "$run/UI/"
 cp deploy/rundir/* "$run/"
 

@@ -1,11 +1,14 @@
 #include "sidewebpanel.h"
 
 #include "common/deployment.h"
+#include "launcher/windows/radiobrowserprocess.h"
 #include "skin/skinhyperlink.h"
 #include "skin/skinlabel.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLibrary>
 #include <QOpenGLContext>
@@ -23,6 +26,17 @@ namespace tamberlo::launcher {
 namespace {
 
 constexpr quint32 kFrameColour = 0xB4FFFFFF;
+// The browser's area, 417x184 from the panel's corner; the program's window
+// is held in the part inside the frame lines, which would otherwise be
+// covered by it, and keeps the whole width for its page.
+constexpr QRect kBrowserArea(0, 0, 417, 184);
+constexpr QRect kFrameInside(2, 2, 413, 180);
+
+// Only an X11 display lets one program's window live inside another's.
+bool canHoldBrowserProgram() {
+    return QGuiApplication::platformName() == QLatin1String("xcb") &&
+           qEnvironmentVariableIsEmpty("TAMBERLO_BROWSER_IN_PROCESS");
+}
 
 struct BrowserModule {
     QWidget* (*create)(QWidget* parent) = nullptr;
@@ -41,7 +55,7 @@ const BrowserModule& browserModule() {
         const QStringList dirs = {QCoreApplication::applicationDirPath(),
                                   QStringLiteral(TAMBERLO_BUILD_RUNDIR)};
         for (const QString& dir : dirs) {
-            QLibrary module(QDir(dir).filePath(QStringLiteral("radiobrowser")));
+            QLibrary module(QDir(dir).filePath(QStringLiteral("radiobrowsermodule")));
             BrowserModule m;
             m.create =
                 reinterpret_cast<decltype(m.create)>(module.resolve("tamberloCreateRadioBrowser"));
@@ -83,14 +97,45 @@ SideWebPanel::SideWebPanel(const QString& radioPage, QWidget* parent)
     link_->setColour(0xFEFFFFFF);
 }
 
+SideWebPanel::~SideWebPanel() {
+    // The browser program ends before the window that holds its window.
+    delete process_;
+    process_ = nullptr;
+}
+
 void SideWebPanel::startBrowser() {
-    if (view_)
+    if (view_ || process_)
         return;
+    if (canHoldBrowserProgram() && startBrowserProgram())
+        return;
+    startBrowserModule();
+}
+
+bool SideWebPanel::startBrowserProgram() {
+    if (RadioBrowserProcess::program().isEmpty())
+        return false;
+    // The frame is a native window for the program's window to live in;
+    // the widgets beside it stay drawn in the main window's own.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    frame_ = new QWidget(this);
+    frame_->setGeometry(kFrameInside);
+    frame_->setAttribute(Qt::WA_NativeWindow);
+    // Unseen until the radio page is there: the placeholder is in front.
+    frame_->hide();
+    frame_->installEventFilter(this);
+    process_ = new RadioBrowserProcess(this);
+    connect(process_, &RadioBrowserProcess::loaded, this, &SideWebPanel::browserLoaded);
+    connect(process_, &RadioBrowserProcess::ended, this, &SideWebPanel::browserEnded);
+    process_->start(frame_->winId(), kBrowserArea.translated(-kFrameInside.topLeft()), radioPage_);
+    return true;
+}
+
+void SideWebPanel::startBrowserModule() {
     const auto create = browserModule().create;
     if (!create)
         return;
     view_ = create(this);
-    view_->setGeometry(0, 0, 417, 184);
+    view_->setGeometry(kBrowserArea);
     // The browser's own menu never opens; the page still gets its clicks.
     view_->setContextMenuPolicy(Qt::NoContextMenu);
     view_->lower(); // behind the placeholder and the frame lines
@@ -100,11 +145,53 @@ void SideWebPanel::startBrowser() {
 }
 
 void SideWebPanel::setPageDiscarded(bool discarded) {
+    if (process_) {
+        if (discarded == discarded_)
+            return;
+        discarded_ = discarded;
+        frame_->hide();
+        placeholder_->show();
+        if (discarded)
+            process_->stop();
+        else
+            process_->start(frame_->winId(), kBrowserArea.translated(-kFrameInside.topLeft()),
+                            radioPage_);
+        return;
+    }
     const auto setDiscarded = browserModule().setDiscarded;
     if (!view_ || !setDiscarded || discarded == discarded_)
         return;
     discarded_ = discarded;
     setDiscarded(view_, discarded);
+}
+
+void SideWebPanel::browserLoaded(bool ok, const QString& address) {
+    // An error page or a redirect leaves the placeholder in front.
+    if (!ok || address != radioPage_ || frame_->isVisibleTo(this))
+        return;
+    placeholder_->hide();
+    frame_->show();
+    emit radioPageShown();
+}
+
+void SideWebPanel::browserEnded() {
+    // The program failed; the placeholder takes its place until the panel is
+    // shown again after being hidden.
+    frame_->hide();
+    placeholder_->show();
+}
+
+bool SideWebPanel::eventFilter(QObject* watched, QEvent* event) {
+    // A new native window for the frame takes the program's window with the
+    // old one: the program starts again inside the new one.
+    if (watched == frame_ && event->type() == QEvent::WinIdChange && process_ &&
+        process_->running() && frame_->internalWinId() != 0) {
+        frame_->hide();
+        placeholder_->show();
+        process_->start(frame_->winId(), kBrowserArea.translated(-kFrameInside.topLeft()),
+                        radioPage_);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SideWebPanel::loadFinished(bool ok) {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QLabel;
+class QWindow;
 
 namespace tamberlo {
 class SkinHyperlink;
@@ -13,11 +14,19 @@ class SkinLabel;
 
 namespace tamberlo::launcher {
 
+class RadioBrowserProcess;
+
 // The web-radio panel of the home page: a browser behind a placeholder
 // picture, four frame lines and the forum link. The placeholder goes only
 // when a load finishes at exactly the radio page's address; right clicks in
-// the page open no browser menu. The browser (a QWebEngineView) comes from
-// the module "radiobrowser" beside the program, loaded on first use.
+// the page open no browser menu.
+//
+// On X11 the browser is the program "radiobrowser" beside the launcher, its
+// window held inside the panel; the program ends while the panel cannot be
+// seen, and the browser engine's memory with it. Where another program's
+// window cannot be held, the browser (a QWebEngineView) comes from the
+// module "radiobrowsermodule" and lives in the launcher, its page discarded while
+// the panel cannot be seen.
 class SideWebPanel : public QWidget {
     Q_OBJECT
 public:
@@ -26,21 +35,28 @@ public:
 
     // `radioPage` is compared as exact text with the browser's address.
     explicit SideWebPanel(const QString& radioPage, QWidget* parent = nullptr);
+    ~SideWebPanel() override;
 
-    // Loads the browser module, creates the browser and starts loading the
-    // radio page. Called once the main window has been painted, so starting
-    // the browser engine does not hold up the first picture. Without the
-    // module the placeholder simply stays.
+    // Starts the browser program (or loads the browser module and creates
+    // the browser), loading the radio page. Called once the main window has
+    // been painted, so starting the browser engine does not hold up the first
+    // picture. Without either the placeholder simply stays.
     void startBrowser();
 
-    // Lets the page go (the browser engine's discarded state) while the
-    // panel cannot be seen, and loads it again when it can. Only for a
-    // hidden panel; nothing happens before the browser exists.
+    // Lets the page go while the panel cannot be seen (the browser program
+    // ends; the module's page is discarded) and loads it again when it can,
+    // the placeholder in front until it has loaded. Only for a hidden panel;
+    // nothing happens before startBrowser().
     void setPageDiscarded(bool discarded);
     bool pageDiscarded() const { return discarded_; }
 
-    // The browser, a QWebEngineView; nullptr before startBrowser().
+    // The browser in the launcher, a QWebEngineView; nullptr before
+    // startBrowser() and while the browser is a program of its own.
     QWidget* view() const { return view_; }
+    // The browser program and the window of the panel that holds its window;
+    // nullptr while the browser is in the launcher.
+    RadioBrowserProcess* browserProcess() const { return process_; }
+    QWidget* browserFrame() const { return frame_; }
     QLabel* placeholder() const { return placeholder_; }
     SkinHyperlink* link() const { return link_; }
 
@@ -48,12 +64,22 @@ signals:
     // The radio page finished loading at its exact address.
     void radioPageShown();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private slots:
     void loadFinished(bool ok);
 
 private:
+    bool startBrowserProgram();
+    void startBrowserModule();
+    void browserLoaded(bool ok, const QString& address);
+    void browserEnded();
+
     QString radioPage_;
     QWidget* view_ = nullptr;
+    RadioBrowserProcess* process_ = nullptr;
+    QWidget* frame_ = nullptr;
     bool discarded_ = false;
     QLabel* placeholder_;
     SkinHyperlink* link_;

@@ -80,6 +80,12 @@ public:
         env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
         env.remove(QStringLiteral("DESKTOP_SESSION"));
     }
+    QString runtimeDir() const {
+        const QString dir = dir_.filePath(QStringLiteral("runtime"));
+        QDir().mkpath(dir);
+        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return dir;
+    }
     QStringList opened() const {
         return QString::fromUtf8(readWholeFile(log_)).split(u'\n', Qt::SkipEmptyParts);
     }
@@ -95,6 +101,8 @@ void startLauncher(QProcess& launcher, const QString& runDir, const FakeOpener& 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     opener.apply(env);
+    // As in a desktop session (Qt warns on the console without it).
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), opener.runtimeDir());
     launcher.setProcessEnvironment(env);
     launcher.setWorkingDirectory(runDir);
     launcher.start(QDir(runDir).filePath(QStringLiteral("Norvask.exe")), {});
@@ -159,8 +167,8 @@ TEST(LauncherProcess, InstalledRunDirectoryShowsTheMainWindowWithTheAnnouncement
     ASSERT_TRUE(install.waitForFinished(120000));
     ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
     for (const char* f :
-         {"Norvask.exe", "libradiobrowser.so", "UI/skin/skin.png", "UI/Navigation/a.png",
-          "UI/picture/online.gif", "UI/Icon/a13.bmp", "temporarypf", "tool"})
+         {"Norvask.exe", "radiobrowser", "libradiobrowsermodule.so", "UI/skin/skin.png",
+          "UI/Navigation/a.png", "UI/picture/online.gif", "UI/Icon/a13.bmp", "temporarypf", "tool"})
         EXPECT_TRUE(QFileInfo::exists(run.filePath(QString::fromLatin1(f)))) << f;
 
     TestHttpServer server;
@@ -177,7 +185,9 @@ TEST(LauncherProcess, InstalledRunDirectoryShowsTheMainWindowWithTheAnnouncement
         toGbk(QStringLiteral("取色器|0.35MB|2013年11月02日|http://127.0.0.1:1/c01.exe\r\n")));
     server.serve("/kestrin/toolmzdh.txt",
                  toGbk(QStringLiteral("官网|2014年|http://127.0.0.1:1/\r\n")));
-    server.serve("/radio/", "<html><body>radio</body></html>", 200, "text/html");
+    // The radio page in one colour, to be found on the screen.
+    server.serve("/radio/", "<html><body style='background:#ff00ff'>radio</body></html>", 200,
+                 "text/html");
     const QByteArray ini = QStringLiteral("[deployment]\nUpdateServer=%1\nAddressLookupPage=%2\n"
                                           "WebRadioPage=%3\n")
                                .arg(server.baseUrl(), server.url("/ip/"), server.url("/radio/"))
@@ -247,12 +257,40 @@ TEST(LauncherProcess, InstalledRunDirectoryShowsTheMainWindowWithTheAnnouncement
             if (qGray(screen.pixel(origin + QPoint(x, y))) < 80)
                 ++dark;
     EXPECT_GT(dark, 500) << "announcement text not visible";
+    // The browser program's page is inside the side panel (13, 110), within
+    // its frame lines.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QProcess grab;
+            grab.start(QStringLiteral("import"), {"-window", "root", shot});
+            grab.waitForFinished(20000);
+            const QImage now(shot);
+            return !now.isNull() &&
+                   now.pixel(origin + QPoint(13 + 200, 110 + 90)) == qRgb(255, 0, 255);
+        },
+        20000))
+        << "radio page not shown in the side panel";
     const QString keep = qEnvironmentVariable("TAMBERLO_E2E_SCREENSHOT");
     if (!keep.isEmpty())
         QFile::copy(shot, keep);
 
+    // A normal start says nothing on the console; the browser engine's
+    // messages stay off it.
+    EXPECT_EQ(launcher.readAllStandardError().toStdString(), "");
+
+    // Ended from outside, the launcher leaves no browser program behind.
+    const QString browser =
+        QFileInfo(run.filePath(QStringLiteral("radiobrowser"))).canonicalFilePath();
+    auto browserRunning = [&] {
+        for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs))
+            if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget() == browser)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(browserRunning());
     launcher.terminate();
     launcher.waitForFinished(10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !browserRunning(); }, 10000));
 }
 
 // The whole way of an external tool: a double-click on its absent row opens the

@@ -29,7 +29,7 @@ processes() { pstree -pT "$pid" | grep -o '([0-9]*)' | wc -l; }
 main_rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$pid/status"; }
 
 # The tray icon: the launcher's window inside the notification area.
-icon=$(xwininfo -root -tree | awk '/"panel"/ {p=1} p && /Norvask/ {print $1; exit}')
+icon=$(xwininfo -root -tree | awk '/"panel"/ {p=1} p && /Norvask/ && !icon {icon=$1} END {print icon}')
 [ -n "$icon" ] || { echo "no tray icon of the launcher found" >&2; exit 1; }
 eval "$(xwininfo -id "$icon" | awk '/Absolute upper-left X/ {print "x=" $4} /Absolute upper-left Y/ {print "y=" $4}')"
 toggle() { xdotool mousemove $((x + 8)) $((y + 8)) click --repeat 2 --delay 60 1; }

@@ -116,43 +116,14 @@ MainWindow::MainWindow(const HomePageData& home) {
     hooks_.clearListSelections = [c = catalogue_] { c->clearListSelections(); };
     hooks_.redrawGrid = [c = catalogue_] { c->redrawGrid(); };
 
-    // The inclusion panel after the pages; its agreement is fetched after
-    // the list files, on the same worker.
-    inclusion_ = std::make_unique<InclusionPanel>(this);
-    inclusion_->setCountsProvider([c = catalogue_](int tab) {
-        return tab == 4 ? InclusionCounts{c->externalNewestTime(), c->externalRowCount()}
-                        : InclusionCounts{c->siteNewestTime(), c->siteRowCount()};
-    });
-    inclusion_->startAgreementFetch(catalogue_->fetchQueue());
-    hooks_.hideInclusionPanel = [this] { inclusion_->hide(); };
-    hooks_.showInclusionPanel = [this](int tab) { inclusion_->showForTab(tab); };
-    statusTimer_ = new QTimer(this);
-    statusTimer_->setInterval(5000);
-    connect(statusTimer_, &QTimer::timeout, inclusion_.get(), &InclusionPanel::pollStatus);
-    statusTimer_->start();
-
-    // 6. The popup menus: the main menu and its help submenu, then the two
-    // list menus that the catalogue pops up.
-    MenuSet::Actions actions;
-    actions.toggleMainWindow = [this] { toggleVisibility(); };
-    actions.openAppearance = [this] {
-        if (openAppearance_)
-            openAppearance_(true);
+    // The inclusion panel, the popup menus and the tray icon are made right
+    // after the first paint (or when first asked for): none of them is seen
+    // in the first picture.
+    hooks_.hideInclusionPanel = [this] {
+        if (inclusion_)
+            inclusion_->hide();
     };
-    actions.openSettings = [this] {
-        if (openSettings_)
-            openSettings_();
-    };
-    actions.exit = [this] { close(); };
-    actions.openAbout = [this] {
-        if (openAbout_)
-            openAbout_();
-    };
-    menus_ = new MenuSet(std::move(actions), this);
-    const ListMenus lists = buildListMenus(this, catalogue_->listMenuActions());
-    menus_->externalListMenu = lists.externalFiles;
-    menus_->siteListMenu = lists.sites;
-    catalogue_->setListMenus(lists);
+    hooks_.showInclusionPanel = [this](int tab) { inclusionPanel()->showForTab(tab); };
     connect(this, &SkinWindow::titleButtonClicked, this, [this](int number) {
         if (number == titleflag::Menu)
             showMainMenu();
@@ -163,8 +134,7 @@ MainWindow::MainWindow(const HomePageData& home) {
     setTitleButtonTip(titleflag::Minimise, QStringLiteral("最小化"));
     setTitleButtonTip(titleflag::Appearance, QStringLiteral("更换外观"));
 
-    // 8. The tray icon; 9. what a close request does.
-    tray_ = new TrayIcon([this] { toggleVisibility(); }, [this] { showMainMenu(); }, this);
+    // 9. What a close request does (8, the tray icon, comes after the first paint).
     setCloseHook([this] {
         switch (decideCloseRequest(this)) {
         case CloseOutcome::Stay:
@@ -197,7 +167,72 @@ MainWindow::~MainWindow() {
     delete tray_;
 }
 
+void MainWindow::buildAfterFirstPaint() {
+    if (builtAfterFirstPaint_)
+        return;
+    builtAfterFirstPaint_ = true;
+    // The inclusion panel after the pages; its agreement is fetched after
+    // the list files, on the same worker.
+    inclusion_ = std::make_unique<InclusionPanel>(this);
+    inclusion_->setCountsProvider([c = catalogue_](int tab) {
+        return tab == 4 ? InclusionCounts{c->externalNewestTime(), c->externalRowCount()}
+                        : InclusionCounts{c->siteNewestTime(), c->siteRowCount()};
+    });
+    inclusion_->startAgreementFetch(catalogue_->fetchQueue());
+    statusTimer_ = new QTimer(this);
+    statusTimer_->setInterval(5000);
+    connect(statusTimer_, &QTimer::timeout, inclusion_.get(), &InclusionPanel::pollStatus);
+    statusTimer_->start();
+
+    // 6. The popup menus: the main menu and its help submenu, then the two
+    // list menus that the catalogue pops up.
+    MenuSet::Actions actions;
+    actions.toggleMainWindow = [this] { toggleVisibility(); };
+    actions.openAppearance = [this] {
+        if (openAppearance_)
+            openAppearance_(true);
+    };
+    actions.openSettings = [this] {
+        if (openSettings_)
+            openSettings_();
+    };
+    actions.exit = [this] { close(); };
+    actions.openAbout = [this] {
+        if (openAbout_)
+            openAbout_();
+    };
+    menus_ = new MenuSet(std::move(actions), this);
+    const ListMenus lists = buildListMenus(this, catalogue_->listMenuActions());
+    menus_->externalListMenu = lists.externalFiles;
+    menus_->siteListMenu = lists.sites;
+    catalogue_->setListMenus(lists);
+
+    // 8. The tray icon.
+    tray_ = new TrayIcon([this] { toggleVisibility(); }, [this] { showMainMenu(); }, this);
+}
+
+InclusionPanel* MainWindow::inclusionPanel() {
+    buildAfterFirstPaint();
+    return inclusion_.get();
+}
+
+QTimer* MainWindow::statusTimer() {
+    buildAfterFirstPaint();
+    return statusTimer_;
+}
+
+MenuSet* MainWindow::menus() {
+    buildAfterFirstPaint();
+    return menus_;
+}
+
+TrayIcon* MainWindow::trayIcon() {
+    buildAfterFirstPaint();
+    return tray_;
+}
+
 void MainWindow::toggleVisibility() {
+    buildAfterFirstPaint();
     if (isVisible()) {
         menus_->setWindowShownLabel(false);
         hide();
@@ -212,6 +247,7 @@ void MainWindow::toggleVisibility() {
 }
 
 void MainWindow::showMainMenu() {
+    buildAfterFirstPaint();
     menus_->mainMenu->popupAtCursor();
 }
 
@@ -306,6 +342,8 @@ void MainWindow::paintEvent(QPaintEvent* event) {
         qCInfo(lcStartup, "first paint");
         // Start the browser engine only after this picture is on the screen.
         QTimer::singleShot(0, this, [this] {
+            buildAfterFirstPaint();
+            qCInfo(lcStartup, "menus, tray and inclusion panel made");
             sidePanel_->startBrowser();
             qCInfo(lcStartup, "browser started");
             emit firstPainted();
@@ -346,7 +384,7 @@ void MainWindow::activateTab(int i) {
 void MainWindow::dispatchClick(SkinElement* element, ElementKind kind) {
     if (kind == ElementKind::IconButton && shareArea_->handleClick(element))
         return;
-    if (kind == ElementKind::Button && inclusion_->handleClick(element, kind))
+    if (kind == ElementKind::Button && inclusion_ && inclusion_->handleClick(element, kind))
         return;
     if (kind != ElementKind::NavigationTab)
         return; // menu and appearance buttons, grid buttons: their own handlers

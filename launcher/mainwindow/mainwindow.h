@@ -28,8 +28,10 @@ class TrayIcon;
 
 // The launcher's main window "Tamberlo": title bar with the feedback link,
 // six navigation tabs over five pages, the home page and the side web panel.
-// The constructor builds everything (performing the home page's server
-// fetches unless they were made already); present() shows it.
+// The constructor builds what the first picture shows (performing the home
+// page's server fetches unless they were made already); present() shows it.
+// The inclusion panel, the popup menus and the tray icon follow right after
+// the first paint, or when first asked for.
 class MainWindow : public SkinWindow {
     Q_OBJECT
 public:
@@ -67,9 +69,9 @@ public:
     SkinLabel* shareLabel() const { return shareLabel_; }
     ShareArea* shareArea() const { return shareArea_.get(); }
     // The agreement, support contacts and counts beside pages 4 and 5.
-    InclusionPanel* inclusionPanel() const { return inclusion_.get(); }
+    InclusionPanel* inclusionPanel();
     // "时钟1": the support contacts' status poll, every 5000 ms.
-    QTimer* statusTimer() const { return statusTimer_; }
+    QTimer* statusTimer();
     // The four version labels of the home page, top to bottom.
     SkinLabel* versionLabel(int i) const { return versionLabels_[i]; }
     // Pages 2 to 5.
@@ -95,8 +97,8 @@ public:
     void setSettingsOpener(std::function<void()> opener) { openSettings_ = std::move(opener); }
 
     // The popup menus and the tray icon, made with the window.
-    MenuSet* menus() const { return menus_; }
-    TrayIcon* trayIcon() const { return tray_; }
+    MenuSet* menus();
+    TrayIcon* trayIcon();
     // Hides a visible window, shows a hidden one, and keeps the main menu's
     // first item in step. The side panel's page is let go while hidden.
     void toggleVisibility();
@@ -114,6 +116,8 @@ private:
     void buildTitleBar();
     void buildNavigation();
     void buildHomePage(const HomePageData& data);
+    // The inclusion panel, the menus and the tray icon; once.
+    void buildAfterFirstPaint();
     void dispatchClick(SkinElement* element, ElementKind kind);
 
     std::array<NavigationTab*, TabCount> tabs_{};
@@ -132,6 +136,7 @@ private:
     QTimer* statusTimer_ = nullptr;
     int currentPage_ = 0;
     bool painted_ = false;
+    bool builtAfterFirstPaint_ = false;
     NavigationHooks hooks_;
     std::function<void()> openAbout_;
     std::function<void(bool modal)> openAppearance_;

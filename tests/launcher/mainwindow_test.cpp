@@ -10,6 +10,8 @@
 #include "launcher/mainwindow/inclusionpanel.h"
 #include "launcher/mainwindow/launcherapp.h"
 #include "launcher/mainwindow/mainwindow.h"
+#include "launcher/mainwindow/menuset.h"
+#include "launcher/mainwindow/trayicon.h"
 #include "launcher/windows/aboutwindow.h"
 #include "launcher/windows/sidewebpanel.h"
 #include "skin/navigationtab.h"
@@ -393,6 +395,17 @@ TEST_F(MainWindowTest, SuccessfulStartShowsTheMainWindow) {
     EXPECT_TRUE(app.mainWindow()->isVisible());
     EXPECT_EQ(readWholeFile(run.file(QStringLiteral("gjxgx.ini"))), gbkIni(kUpdateInfo));
     EXPECT_TRUE(dialogs.skin.empty());
+}
+
+// What the first picture does not show is made right after it, unasked:
+// the tray icon appears and the menus are there.
+TEST_F(MainWindowTest, TrayIconAndMenusFollowTheFirstPaint) {
+    LauncherApp app;
+    ASSERT_EQ(app.start(), StartupResult::MainWindowShown);
+    MainWindow* w = app.mainWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->findChild<TrayIcon*>() != nullptr; }, 10000));
+    EXPECT_NE(w->findChild<MenuSet*>(), nullptr);
 }
 
 } // namespace

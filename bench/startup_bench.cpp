@@ -4,11 +4,15 @@
 //   bench_startup NORVASK BARE [RUNS]
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <vector>
 
 namespace {
@@ -16,7 +20,50 @@ namespace {
 struct Run {
     double firstPaintMs = -1;
     double browserMs = -1; // Norvask only: the browser engine started
+    QByteArray output;     // what the program printed, for a run that failed
 };
+
+bool alive(qint64 pid) {
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray stat = f.readAll();
+    const qsizetype close = stat.lastIndexOf(')');
+    return close > 0 && stat.size() > close + 2 && stat[close + 2] != 'Z';
+}
+
+// Adds the children of every process in `pids` to it.
+void addChildren(std::set<qint64>& pids) {
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (qint64 pid : std::set<qint64>(pids)) {
+            const QString taskDir = QStringLiteral("/proc/%1/task").arg(pid);
+            for (const QString& task : QDir(taskDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                QFile f(taskDir + u'/' + task + QStringLiteral("/children"));
+                if (!f.open(QIODevice::ReadOnly))
+                    continue;
+                for (const QByteArray& c : f.readAll().split(' '))
+                    if (!c.trimmed().isEmpty())
+                        grew |= pids.insert(c.trimmed().toLongLong()).second;
+            }
+        }
+    }
+}
+
+// Waits until the processes a program started (the launcher's browser
+// program and the engine's processes) have ended too, so that no run shares
+// the machine with what the one before left behind.
+void waitForDescendants(std::set<qint64> pids) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 10000) {
+        addChildren(pids);
+        if (std::none_of(pids.begin(), pids.end(), alive))
+            return;
+        QThread::msleep(10);
+    }
+    std::fprintf(stderr, "processes left running after a run\n");
+}
 
 Run timeOne(const QString& program) {
     QProcess p;
@@ -41,8 +88,15 @@ Run timeOne(const QString& program) {
         if (r.firstPaintMs >= 0 && (!wantsBrowser || r.browserMs >= 0))
             break;
     }
+    std::set<qint64> started{p.processId()};
+    addChildren(started);
+    started.erase(p.processId());
     p.kill();
     p.waitForFinished(5000);
+    waitForDescendants(started);
+    if (r.firstPaintMs < 0)
+        r.output = err + "\n(exit code " + QByteArray::number(p.exitCode()) + ", " +
+                   (p.exitStatus() == QProcess::CrashExit ? "crashed" : "ended") + ")";
     return r;
 }
 
@@ -74,6 +128,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "run %d: no first paint reported (bare %s, Norvask %s)\n", i + 1,
                          rb.firstPaintMs < 0 ? "missing" : "ok",
                          rn.firstPaintMs < 0 ? "missing" : "ok");
+            std::fprintf(stderr, "%s\n", (rb.output + rn.output).constData());
             return 1;
         }
         b.push_back(rb.firstPaintMs);

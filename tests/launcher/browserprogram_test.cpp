@@ -6,6 +6,7 @@
 
 #include "launcher/windows/radiobrowserprocess.h"
 #include "launcher/windows/sidewebpanel.h"
+#include "radiopagecases.h"
 #include "support/temprundir.h"
 #include "support/testhttpserver.h"
 
@@ -156,17 +157,7 @@ TEST_F(BrowserProgramTest, PageShowsInsideThePanelAtTheExactAddress) {
 }
 
 TEST_F(BrowserProgramTest, PlaceholderStaysWhenTheAddressDiffers) {
-    struct Case {
-        const char* name;
-        QString configured;
-    };
-    const Case cases[] = {
-        {"redirect to another page", server.url("/moved/")},
-        {"upper-case scheme is not the same text",
-         QStringLiteral("HTTP://127.0.0.1:%1/radio/").arg(server.port())},
-        {"nothing listening", QStringLiteral("http://127.0.0.1:1/radio/")},
-    };
-    for (const Case& c : cases) {
+    for (const NotTheRadioPage& c : addressesThatAreNotTheRadioPage(server)) {
         SCOPED_TRACE(c.name);
         SideWebPanel panel(c.configured);
         QSignalSpy shown(&panel, &SideWebPanel::radioPageShown);

@@ -3,6 +3,7 @@
 // clicks in the page open no menu while left clicks still reach it.
 
 #include "launcher/windows/sidewebpanel.h"
+#include "radiopagecases.h"
 #include "support/temprundir.h"
 #include "support/testhttpserver.h"
 
@@ -100,17 +101,7 @@ TEST_F(SideWebPanelTest, HiddenPanelLetsItsPageGoAndLoadsItAgainWhenShown) {
 }
 
 TEST_F(SideWebPanelTest, PlaceholderStaysWhenTheAddressDiffers) {
-    struct Case {
-        const char* name;
-        QString configured;
-    };
-    const Case cases[] = {
-        {"redirect to another page", server.url("/moved/")},
-        {"upper-case scheme is not the same text",
-         QStringLiteral("HTTP://127.0.0.1:%1/radio/").arg(server.port())},
-        {"nothing listening", QStringLiteral("http://127.0.0.1:1/radio/")},
-    };
-    for (const Case& c : cases) {
+    for (const NotTheRadioPage& c : addressesThatAreNotTheRadioPage(server)) {
         SCOPED_TRACE(c.name);
         SideWebPanel panel(c.configured);
         QSignalSpy shown(&panel, &SideWebPanel::radioPageShown);

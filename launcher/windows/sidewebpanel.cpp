@@ -126,8 +126,14 @@ bool SideWebPanel::startBrowserProgram() {
     process_ = new RadioBrowserProcess(this);
     connect(process_, &RadioBrowserProcess::loaded, this, &SideWebPanel::browserLoaded);
     connect(process_, &RadioBrowserProcess::ended, this, &SideWebPanel::browserEnded);
-    process_->start(frame_->winId(), kBrowserArea.translated(-kFrameInside.topLeft()), radioPage_);
+    startProgramInFrame();
     return true;
+}
+
+void SideWebPanel::startProgramInFrame() {
+    // The program's window covers the whole browser area, frame lines and
+    // all, so the page is laid out as wide as the panel is.
+    process_->start(frame_->winId(), kBrowserArea.translated(-kFrameInside.topLeft()), radioPage_);
 }
 
 void SideWebPanel::startBrowserModule() {
@@ -154,8 +160,7 @@ void SideWebPanel::setPageDiscarded(bool discarded) {
         if (discarded)
             process_->stop();
         else
-            process_->start(frame_->winId(), kBrowserArea.translated(-kFrameInside.topLeft()),
-                            radioPage_);
+            startProgramInFrame();
         return;
     }
     const auto setDiscarded = browserModule().setDiscarded;
@@ -188,8 +193,7 @@ bool SideWebPanel::eventFilter(QObject* watched, QEvent* event) {
         process_->running() && frame_->internalWinId() != 0) {
         frame_->hide();
         placeholder_->show();
-        process_->start(frame_->winId(), kBrowserArea.translated(-kFrameInside.topLeft()),
-                        radioPage_);
+        startProgramInFrame();
     }
     return QWidget::eventFilter(watched, event);
 }

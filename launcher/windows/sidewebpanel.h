@@ -72,6 +72,7 @@ private slots:
 
 private:
     bool startBrowserProgram();
+    void startProgramInFrame();
     void startBrowserModule();
     void browserLoaded(bool ok, const QString& address);
     void browserEnded();

@@ -65,19 +65,12 @@ cmake --build "$build" --target norvask tamberlo_radiobrowser tamberlo_radiobrow
 build=$(cd "$build" && pwd)
 run=$(mktemp -d)
 trap 'kill ${pids:-} 2>/dev/null || true; rm -rf "$run"' EXIT
-mkdir -p "$run/UI" "$run/tool"
-cp "$build/rundir/Norvask.exe" "$build/rundir/radiobrowser" "$build/rundir/libradiobrowsermodule.so" "$run/"
-cp -r "$build/assets/run/UI/." "$run/UI/"
-cp deploy/rundir/* "$run/"
-
-"$build/tools/demoserver/demoserver" --port 0 --root tools/demoserver/content \
-  --root "$build/assets/demo" >"$run/server.log" 2>&1 &
-pids=$!
-for _ in $(seq 50); do
-  grep -q listening "$run/server.log" 2>/dev/null && break
-  sleep 0.1
-done
-base=$(head -1 "$run/server.log" | sed 's/^listening on //')
+source bench/benchrundir.sh
+bench_run_dir "$build" "$run"
+mkdir -p "$run/tool"
+bench_demo_server "$build" "$run"
+pids=$bench_server
+base=$bench_base
 sed -e "s#http://127.0.0.1:8640#$base#g" "$build/deployment.ini" >"$run/deployment.ini"
 
 if [ -n "${DISPLAY:-}" ]; then

@@ -10,20 +10,11 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMBERLO_BUI
 cmake --build "$build" --target norvask tamberlo_radiobrowser tamberlo_radiobrowser_program demoserver tamberlo_assets bench_startup bench_startup_barewindow
 build=$(cd "$build" && pwd)
 run=$(mktemp -d)
-trap 'kill "${server:-}" 2>/dev/null || true; rm -rf "$run"' EXIT
-mkdir -p "$run/UI"
-cp "$build/rundir/Norvask.exe" "$build/rundir/radiobrowser" "$build/rundir/libradiobrowsermodule.so" "$run/"
-cp -r "$build/assets/run/UI/." "$run/UI/"
-cp deploy/rundir/* "$run/"
-
-"$build/tools/demoserver/demoserver" --port 0 --root tools/demoserver/content \
-  --root "$build/assets/demo" >"$run/server.log" 2>&1 &
-server=$!
-for _ in $(seq 50); do
-  grep -q listening "$run/server.log" 2>/dev/null && break
-  sleep 0.1
-done
-base=$(head -1 "$run/server.log" | sed 's/^listening on //')
+trap 'kill "${bench_server:-}" 2>/dev/null || true; rm -rf "$run"' EXIT
+source bench/benchrundir.sh
+bench_run_dir "$build" "$run"
+bench_demo_server "$build" "$run"
+base=$bench_base
 printf '[deployment]\nUpdateServer=%s\nAddressLookupPage=%s/ip/\nWebRadioPage=%s/radio/\n' \
   "$base" "$base" "$base" >"$run/deployment.ini"
 

@@ -87,8 +87,7 @@ TEST(AboutTab, OpensTheAboutWindowOnScreenTwentyTimesInARow) {
     TempRunDir run;
     RecordingShell shell;
     FakeDialogs dialogs;
-    const QString oldCwd = QDir::currentPath();
-    QDir::setCurrent(run.path());
+    run.makeCurrent();
     run.writeDeployment(server.baseUrl(), QStringLiteral("AddressLookupPage=%1\nWebRadioPage=%2\n")
                                               .arg(server.url("/ip/"), server.url("/radio/")));
     server.serve("/kestrin/kestringg.txt", toGbk(QStringLiteral("公告")));
@@ -144,7 +143,6 @@ TEST(AboutTab, OpensTheAboutWindowOnScreenTwentyTimesInARow) {
             QTest::qWait(150);
         }
     }
-    QDir::setCurrent(oldCwd);
 }
 
 } // namespace

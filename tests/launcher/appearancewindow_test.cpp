@@ -114,8 +114,7 @@ int threadCount() {
 class AppearanceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        oldCwd = QDir::currentPath();
-        QDir::setCurrent(run.path()); // the main window reads its skin from here
+        run.makeCurrent(); // the main window reads its skin from here
         for (int n = 1; n <= 8; ++n) {
             run.writeBytes(QStringLiteral("UI/skin/b0%1.png").arg(n), skinPicture(n));
             QImage thumb(122, 122, QImage::Format_RGB32);
@@ -126,7 +125,6 @@ protected:
         main.resize(651, 445);
         main.setSkin(skinPicture(1));
     }
-    void TearDown() override { QDir::setCurrent(oldCwd); }
 
     QByteArray file(const QString& name) const { return readWholeFile(run.file(name)); }
     QByteArray currentSkin() const { return file(QStringLiteral("UI/skin/skin.png")); }
@@ -147,7 +145,6 @@ protected:
     TempRunDir run;
     FakeDialogs dialogs;
     SkinWindow main;
-    QString oldCwd;
 };
 
 TEST_F(AppearanceTest, WindowLayout) {

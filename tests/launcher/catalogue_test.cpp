@@ -108,8 +108,7 @@ struct DownloadCall {
 class CatalogueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        oldCwd = QDir::currentPath();
-        QDir::setCurrent(run.path());
+        run.makeCurrent();
         run.writeDeployment(server.baseUrl(), QStringLiteral("LaunchToken=%1\n").arg(kToken));
         QDir(run.path()).mkpath(QStringLiteral("tool"));
         QDir(run.path()).mkpath(QStringLiteral("UI/Icon"));
@@ -129,10 +128,7 @@ protected:
             pages[i]->setGeometry(0, 96, 651, 445 - 96);
         }
     }
-    void TearDown() override {
-        delete catalogue;
-        QDir::setCurrent(oldCwd);
-    }
+    void TearDown() override { delete catalogue; }
 
     // Builds the catalogue and waits for both lists.
     void build() {
@@ -181,7 +177,6 @@ protected:
     ToolCatalogue* catalogue = nullptr;
     ListMenus menus;
     std::vector<DownloadCall> downloads;
-    QString oldCwd;
     const QByteArray downloadedIcon = bmp(QColor(0, 200, 0));
     const QByteArray absentIcon = bmp(QColor(128, 128, 128));
 };

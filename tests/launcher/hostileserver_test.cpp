@@ -34,20 +34,17 @@ QByteArray gbk(const QString& text) {
 class HostileServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        oldCwd = QDir::currentPath();
-        QDir::setCurrent(run.path());
+        run.makeCurrent();
         run.writeDeployment(server.baseUrl(),
                             QStringLiteral("AddressLookupPage=%1\nWebRadioPage=%2\n")
                                 .arg(server.url("/ip/"), server.url("/radio/")));
         server.serve("/radio/", "<html><body>radio</body></html>", 200, "text/html");
     }
-    void TearDown() override { QDir::setCurrent(oldCwd); }
 
     TestHttpServer server;
     TempRunDir run;
     RecordingShell shell;
     FakeDialogs dialogs;
-    QString oldCwd;
 };
 
 TEST_F(HostileServerTest, AnswersUpToTheFetchCapGiveTheMainWindowInTime) {

@@ -73,8 +73,7 @@ const QString kChat2 = QStringLiteral("tencent://message/?uin=222&Site=QQ&Menu=y
 class InclusionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        oldCwd = QDir::currentPath();
-        QDir::setCurrent(run.path());
+        run.makeCurrent();
         run.writeDeployment(
             server.baseUrl(),
             QStringLiteral("StatusService=%1\nSupportContact1=111\nSupportContact2=222\n"
@@ -90,7 +89,6 @@ protected:
             run.writeBytes(QStringLiteral("UI/picture/") + QLatin1String(name), pngBytes());
         run.writeBytes(QStringLiteral("UI/picture/online.gif"), onlinePicture());
     }
-    void TearDown() override { QDir::setCurrent(oldCwd); }
 
     void keepUpdateInfo(const QString& ini) {
         run.writeBytes(QStringLiteral("gjxgx.ini"), gbkText(ini));
@@ -104,7 +102,6 @@ protected:
     TempRunDir run;
     RecordingShell shell;
     FakeDialogs dialogs;
-    QString oldCwd;
 };
 
 TEST_F(InclusionTest, PanelIsBuiltHiddenBesideThePages) {

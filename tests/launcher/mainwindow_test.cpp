@@ -55,8 +55,7 @@ const QString kUpdateInfo =
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        oldCwd = QDir::currentPath();
-        QDir::setCurrent(run.path());
+        run.makeCurrent();
         run.writeDeployment(server.baseUrl(),
                             QStringLiteral("AddressLookupPage=%1\nWebRadioPage=%2\n")
                                 .arg(server.url("/ip/"), server.url("/radio/")));
@@ -65,7 +64,6 @@ protected:
         server.serve("/ip/", toGbk(QStringLiteral("<div>您的IP是：[10.1.2.3] 来自：深圳</div>")));
         server.serve("/radio/", "<html><body>radio</body></html>", 200, "text/html");
     }
-    void TearDown() override { QDir::setCurrent(oldCwd); }
 
     // What the start-up does before the window: keep the update information.
     void keepUpdateInfo(const QString& ini) {
@@ -76,7 +74,6 @@ protected:
     TempRunDir run;
     RecordingShell shell;
     FakeDialogs dialogs;
-    QString oldCwd;
 };
 
 TEST_F(MainWindowTest, HomePageShowsWhatTheServerAndTheCopySay) {

@@ -36,8 +36,7 @@ TEST(StartSkin, ColourText) {
 
 TEST(StartSkin, PictureFirstColourOnlyForAnEmptyPicture) {
     test::TempRunDir run;
-    const QString oldCwd = QDir::currentPath();
-    QDir::setCurrent(run.path()); // the skin picture is read from the current directory
+    run.makeCurrent(); // the skin picture is read from the current directory
     run.writeBytes(QStringLiteral("UI/skin/Color.txt"), "255");
 
     run.writeBytes(QStringLiteral("UI/skin/skin.png"), "PNGBYTES");
@@ -53,7 +52,6 @@ TEST(StartSkin, PictureFirstColourOnlyForAnEmptyPicture) {
     QFile::remove(run.file(QStringLiteral("UI/skin/Color.txt")));
     s = loadStartSkin();
     EXPECT_FALSE(s.colour.has_value());
-    QDir::setCurrent(oldCwd);
 }
 
 } // namespace

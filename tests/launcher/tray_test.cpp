@@ -116,8 +116,7 @@ protected:
         ASSERT_TRUE(
             QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 20000));
 
-        oldCwd = QDir::currentPath();
-        QDir::setCurrent(runDir.path());
+        runDir.makeCurrent();
         // The side panel's page comes from nowhere: a browser connection
         // kept open would hold up the test server's end.
         runDir.writeDeployment(server.baseUrl(),
@@ -125,7 +124,6 @@ protected:
         server.serve("/kestrin/kestringx.txt",
                      toGbk(QStringLiteral("[版本]\r\n服务器最新版本=v4.0.5\r\n")));
     }
-    void TearDown() override { QDir::setCurrent(oldCwd); }
 
     // The icon's window once the notification area has taken it in (Qt's
     // own idea of the icon's geometry is not where X put it).
@@ -148,7 +146,6 @@ protected:
     TempRunDir runDir;
     RecordingShell shell;
     FakeDialogs dialogs;
-    QString oldCwd;
 };
 
 // One launcher for the whole day, one notification area: trayer keeps the

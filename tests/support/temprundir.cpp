@@ -14,12 +14,20 @@ TempRunDir::TempRunDir() {
 }
 
 TempRunDir::~TempRunDir() {
+    if (!previousCurrent_.isEmpty())
+        QDir::setCurrent(previousCurrent_);
     setRunDirectoryOverride(QString());
     setDeploymentForTesting(builtInDeployment());
 }
 
 QString TempRunDir::file(const QString& relative) const {
     return QDir(dir_.path()).filePath(relative);
+}
+
+void TempRunDir::makeCurrent() {
+    if (previousCurrent_.isEmpty())
+        previousCurrent_ = QDir::currentPath();
+    QDir::setCurrent(dir_.path());
 }
 
 bool TempRunDir::writeBytes(const QString& relative, const QByteArray& bytes) const {

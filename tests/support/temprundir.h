@@ -17,9 +17,13 @@ public:
     // and makes it the process-wide deployment.
     void writeDeployment(const QString& updateServer, const QString& extraLines = QString());
     bool writeBytes(const QString& relative, const QByteArray& bytes) const;
+    // Makes the directory the process's current one (the launcher reads its
+    // pictures relative to it) until this object goes.
+    void makeCurrent();
 
 private:
     QTemporaryDir dir_;
+    QString previousCurrent_;
 };
 
 } // namespace tamberlo::test

@@ -27,6 +27,7 @@
 #include <httplib.h>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace tamberlo::updater {
 namespace {
@@ -52,10 +53,22 @@ protected:
                      toGbk(QStringLiteral("1. 新的皮肤\r\n2. 更快的下载")));
     }
 
-    void setAutoDownload(const QString& address) {
+    void setAutoDownload(const QString& address, const QString& manual = kManual) {
         run.writeBytes(QStringLiteral("gjxgx.ini"),
                        toGbk(QStringLiteral("[版本]\r\n自动下载地址=%1\r\n手动下载地址=%2\r\n")
-                                 .arg(address, kManual)));
+                                 .arg(address, manual)));
+    }
+
+    // Runs the updater's window until its session has finished: whether it
+    // started the new build, or nothing when it did not finish in time.
+    std::optional<bool> runWindowUntilFinished() {
+        UpdateSession session;
+        UpdaterWindow window(session);
+        std::optional<bool> started;
+        QObject::connect(&session, &UpdateSession::finished, [&](bool s) { started = s; });
+        window.begin();
+        waitFor([&] { return started.has_value(); }, 10000);
+        return started;
     }
 
     QByteArray signedBuild(qsizetype size) {
@@ -160,21 +173,14 @@ TEST_F(UpdaterWindowTest, TemporaryFileThatCannotBeDeletedIsReportedAndTheDownlo
     server.serve(kBuildPath, signedBuild(4096));
     // A directory of that name cannot be deleted as a file.
     run.writeBytes(QStringLiteral("Norvaskzxb.exe.tmp/inside"), "x");
-    UpdateSession session;
-    UpdaterWindow window(session);
-    bool finished = false, started = true;
-    QObject::connect(&session, &UpdateSession::finished, [&](bool s) {
-        finished = true;
-        started = s;
-    });
-    window.begin();
-    ASSERT_TRUE(waitFor([&] { return finished; }, 10000));
+    const std::optional<bool> started = runWindowUntilFinished();
+    ASSERT_TRUE(started.has_value());
     const QStringList shown = messages();
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown.first(), QStringLiteral("删除文件错误!"));
     EXPECT_TRUE(shown.contains(QStringLiteral("下载线程异常结束！")))
         << shown.join(",").toStdString();
-    EXPECT_FALSE(started);
+    EXPECT_FALSE(*started);
     EXPECT_TRUE(shell.starts().empty());
     const auto paths = server.requestedPaths();
     EXPECT_NE(std::find(paths.begin(), paths.end(), "/kestrin/kestringxnr.txt"), paths.end());
@@ -355,23 +361,14 @@ TEST_F(UpdaterWindowTest, BuildThatFailsTheCheckIsToldAndTheManualPageOffered) {
         dialogs.plain.clear();
         const qsizetype openedBefore = shell.openedAddresses().size();
         QFile::remove(temporary());
-        run.writeBytes(QStringLiteral("gjxgx.ini"),
-                       toGbk(QStringLiteral("[版本]\r\n自动下载地址=%1\r\n手动下载地址=%2\r\n")
-                                 .arg(server.url(kBuildPath), c.manual)));
+        setAutoDownload(server.url(kBuildPath), c.manual);
         if (c.cutShort)
             server.cutShort(kBuildPath, c.served, size_t(c.served.size() / 2));
         else
             server.serve(kBuildPath, c.served);
-        UpdateSession session;
-        UpdaterWindow window(session);
-        bool finished = false, started = true;
-        QObject::connect(&session, &UpdateSession::finished, [&](bool s) {
-            finished = true;
-            started = s;
-        });
-        window.begin();
-        ASSERT_TRUE(waitFor([&] { return finished; }, 10000));
-        EXPECT_FALSE(started);
+        const std::optional<bool> started = runWindowUntilFinished();
+        ASSERT_TRUE(started.has_value());
+        EXPECT_FALSE(*started);
         EXPECT_EQ(messages(), c.boxes);
         EXPECT_EQ(shell.openedAddresses().mid(openedBefore), c.opened);
         EXPECT_TRUE(shell.starts().empty());

@@ -79,15 +79,18 @@ curl_src=$(ls -d "$sdk"/src/curl-*/ | head -n1)
 # --- Qt ------------------------------------------------------------------------------
 if [ ! -f "$sdk/qt/.done" ]; then
   stage "qtbase $qt_version for win32-g++ (the longest stage: about 40 min on 2 cores)"
-  rm -rf "$sdk/build/qt" && mkdir -p "$sdk/build/qt"
-  (cd "$sdk/build/qt" && "$qt_src/configure" -prefix "$sdk/qt" \
+  # A build that was interrupted goes on where it stopped.
+  if [ ! -f "$sdk/build/qt/build.ninja" ]; then
+    rm -rf "$sdk/build/qt" && mkdir -p "$sdk/build/qt"
+    (cd "$sdk/build/qt" && "$qt_src/configure" -prefix "$sdk/qt" \
     -xplatform win32-g++ -device-option CROSS_COMPILE=$triple- -qt-host-path /usr \
     -release -shared -nomake tests -nomake examples -opengl no -no-dbus -no-icu -no-openssl \
     -qt-zlib -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz -qt-pcre \
     -no-feature-sql -no-feature-printsupport -no-feature-tabletevent -no-feature-network \
     -- -G Ninja -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DCMAKE_TOOLCHAIN_FILE="$sdk/toolchain.cmake" >"$sdk/build/qt-configure.log" 2>&1) ||
-    { tail -n 40 "$sdk/build/qt-configure.log"; exit 1; }
+    { tail -n 40 "$sdk/build/qt-configure.log"; rm -f "$sdk/build/qt/build.ninja"; exit 1; }
+  fi
   cmake --build "$sdk/build/qt" --parallel "$jobs" >"$sdk/build/qt-build.log" 2>&1 ||
     { tail -n 40 "$sdk/build/qt-build.log"; exit 1; }
   cmake --install "$sdk/build/qt" >/dev/null

@@ -11,6 +11,7 @@ packages=(
   fonts-noto-cjk xvfb xauth imagemagick x11-utils xdotool openbox
   curl nginx-light
   qt6-translations-l10n trayer
+  at-spi2-core python3-pyatspi dbus-x11 dbus-daemon
 )
 
 missing=()

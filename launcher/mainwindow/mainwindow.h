@@ -104,6 +104,9 @@ public:
     void toggleVisibility();
     // Pops the main menu up at the mouse cursor.
     void showMainMenu();
+    // Pops the main menu up under the title bar's menu button with its first
+    // item in hand (F10, or Alt pressed and released alone).
+    void showMainMenuFromKeyboard();
 
 signals:
     // After the first paint of the window has been done.
@@ -111,6 +114,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildTitleBar();
@@ -137,6 +141,7 @@ private:
     int currentPage_ = 0;
     bool painted_ = false;
     bool builtAfterFirstPaint_ = false;
+    bool altAlone_ = false; // Alt is down and no other key came since
     NavigationHooks hooks_;
     std::function<void()> openAbout_;
     std::function<void(bool modal)> openAppearance_;

@@ -144,7 +144,7 @@ for line in open(log):
             win["new"] += nth == 1
             win["bytes"] += reqlen + sent
             win["bad"] += status != "200"
-    else:
+    elif uri.startswith("/kestrin/") or uri.startswith("/ip/"):
         start["req"] += 1
         start["conns"].add(conn)
         start["bytes"] += reqlen + sent

@@ -28,7 +28,13 @@ stage 1 "system packages"
 bash scripts/setup.sh
 build=${TAMBERLO_BUILD:-build}
 stage 2 "configuring $build"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Configured as scripts/test.sh does, so that either builds on the other's work.
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(pwd)} CCACHE_NOHASHDIR=1
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
 stage 3 "building the programs, the pictures and the demo server (target demo)"
 cmake --build "$build" --target demo
 build=$(cd "$build" && pwd)

@@ -11,7 +11,8 @@
 //       [--watch-pid PID]...
 //
 // Launchers start spread evenly over the ramp. Once every launcher polls,
-// a measuring window of S seconds begins; its start and end (Unix time, s)
+// a measuring window of S seconds begins; its start and end (Unix time, s),
+// the ticks in it that began over 500 ms late (the simulator short of CPU)
 // and what the watched processes (nginx's workers) used in it are printed
 // as key=value lines. Only 127.0.0.1 is ever asked; the counts and times are
 // bounded so that a typo cannot load the machine for long.
@@ -221,7 +222,7 @@ public:
             ticksBefore.push_back(cpuTicks(pid));
             residentWatchedBefore.push_back(residentKiB(pid));
         }
-        const long okBefore = ok_.load(), failedBefore = failed_.load();
+        const long okBefore = ok_.load(), failedBefore = failed_.load(), lateBefore = late_.load();
         const long long loopbackStart = loopbackBytes();
         const double windowStart = unixNow();
         const auto windowStartClock = Clock::now();
@@ -237,7 +238,7 @@ public:
             residentWatched += residentKiB(o_.watchPids[k]);
         }
         const long ok = ok_.load() - okBefore, failed = failed_.load() - failedBefore;
-        const long lateTicks = late_.load();
+        const long lateTicks = late_.load() - lateBefore;
         const long residentEnd = residentKiB(0);
 
         {
@@ -355,13 +356,22 @@ private:
 
 int main(int argc, char** argv) {
     const Options o = parse(argc, argv);
-    // Two descriptors per launcher at most, plus some room.
+    // Each kept connection holds its socket and the two ends of its multi
+    // handle's wake-up pair: six descriptors per launcher, plus some room.
     rlimit files{};
     getrlimit(RLIMIT_NOFILE, &files);
-    const rlim_t need = rlim_t(o.launchers) * 2 + 256;
+    const rlim_t need = rlim_t(o.launchers) * 6 + 256;
     if (files.rlim_cur < need) {
-        files.rlim_cur = std::min(need, files.rlim_max);
-        setrlimit(RLIMIT_NOFILE, &files);
+        rlimit raised = files;
+        raised.rlim_cur = need;
+        raised.rlim_max = std::max(need, files.rlim_max); // allowed to root
+        if (setrlimit(RLIMIT_NOFILE, &raised) != 0) {
+            files.rlim_cur = files.rlim_max;
+            setrlimit(RLIMIT_NOFILE, &files);
+            if (files.rlim_cur < need)
+                std::fprintf(stderr, "bench_launcherload: only %llu descriptors, %llu needed\n",
+                             (unsigned long long)files.rlim_cur, (unsigned long long)need);
+        }
     }
     if (!loadCurl()) {
         std::fprintf(stderr, "bench_launcherload: libcurl cannot be loaded\n");

@@ -14,7 +14,7 @@
 # as this script's child on 127.0.0.1 and a free port of 18000-18999, one
 # worker process, and is stopped after each run. TAMBERLO_LOAD_MEASURE_S
 # (default 20, at most 120) sets each measuring window, TAMBERLO_LOAD_RAMP_MS
-# (default 5000) the time over which the launchers start.
+# the time over which the launchers start (default N ms, at least 5000).
 set -euo pipefail
 
 if [ -z "${TAMBERLO_LOAD_IN_NETNS:-}" ] && [ "$(id -u)" = 0 ] &&
@@ -33,7 +33,8 @@ COUNTS=("$@")
 SOURCE=$(cd "$(dirname "$0")/.." && pwd)
 SIM=$BUILD/bench/bench_launcherload
 MEASURE=${TAMBERLO_LOAD_MEASURE_S:-20}
-RAMP=${TAMBERLO_LOAD_RAMP_MS:-5000}
+RAMP=${TAMBERLO_LOAD_RAMP_MS:-}
+PER_PROCESS=3000
 WORK=$(mktemp -d /tmp/tamberlo-load.XXXXXX)
 [ -x "$SIM" ] || { echo "build bench_launcherload first" >&2; exit 1; }
 [ -s "$BUILD/assets/demo/pa/online.gif" ] || { echo "build tamberlo_assets first" >&2; exit 1; }
@@ -71,13 +72,19 @@ grep -q "access_log $WORK/logs/access.log bench" "$WORK/server.conf"
 
 most=0
 for n in "${COUNTS[@]}"; do [ "$n" -gt "$most" ] && most=$n; done
+# Up to two connections per launcher (the status poll's and, for 15 s after
+# the start, the update server's), within what this process may open.
+files=$(ulimit -Hn)
+[ "$files" = unlimited ] && files=1048576
+nofile=$((most * 3 + 1024)); [ "$nofile" -gt "$files" ] && nofile=$files
+connections=$((nofile - 512))
 cat > "$WORK/nginx.conf" <<CONF
 worker_processes 1;
-worker_rlimit_nofile $((most * 3 + 1024));
+worker_rlimit_nofile $nofile;
 daemon off;
 pid $WORK/nginx.pid;
 error_log $WORK/logs/error.log;
-events { worker_connections $((most * 3 + 512)); }
+events { worker_connections $connections; }
 http {
     log_format bench '\$msec \$connection \$connection_requests \$request_length \$bytes_sent \$status \$request_uri';
     client_body_temp_path $WORK/tmp/body;
@@ -105,7 +112,7 @@ cleanup() {
 trap cleanup EXIT
 
 echo "nginx $(nginx -v 2>&1 | sed 's/.*\///') on $BASE, one worker; measuring window ${MEASURE} s," \
-     "launchers started over ${RAMP} ms; $(nproc) cores shared with other work" \
+     "launchers started over ${RAMP:-max(N, 5000)} ms; $(nproc) cores shared with other work" \
      "${TAMBERLO_LOAD_IN_NETNS:+(own network namespace)}"
 RESULTS=$WORK/results.txt
 : > "$RESULTS"
@@ -122,13 +129,30 @@ for n in "${COUNTS[@]}"; do
         rm -f "$WORK/logs/access.log"
         kill -USR1 "$NGINX" # reopen: the log holds this run alone
         sleep 0.2
-        out=$("$SIM" --base "$BASE" --launchers "$n" --reuse "$reuse" --ramp-ms "$RAMP" \
-                     --measure-s "$MEASURE" --watch-pid "$worker")
+        # A process holds at most PER_PROCESS launchers (six descriptors
+        # each with kept connections, under the descriptor limit); all start
+        # together and measure the same window. The first watches nginx.
+        procs=$(( (n + PER_PROCESS - 1) / PER_PROCESS ))
+        ramp=${RAMP:-$(( n > 5000 ? n : 5000 ))} # at most 1000 start-ups a second
+        pids=()
+        for k in $(seq 0 $((procs - 1))); do
+            share=$(( n / procs + (k < n % procs ? 1 : 0) ))
+            watch=()
+            [ "$k" = 0 ] && watch=(--watch-pid "$worker")
+            "$SIM" --base "$BASE" --launchers "$share" --reuse "$reuse" --ramp-ms "$ramp" \
+                   --measure-s "$MEASURE" "${watch[@]}" > "$WORK/sim.$k.out" &
+            pids+=($!)
+        done
+        for p in "${pids[@]}"; do wait "$p"; done
         stop_nginx # flushes the log
-        python3 - "$WORK/logs/access.log" "${TAMBERLO_LOAD_IN_NETNS:-0}" <<PY >> "$RESULTS"
+        python3 - "$WORK/logs/access.log" "${TAMBERLO_LOAD_IN_NETNS:-0}" "$WORK"/sim.*.out <<'PY' >> "$RESULTS"
 import sys
-kv = dict(line.split("=", 1) for line in """$out""".split())
 log, netns = sys.argv[1], sys.argv[2] == "1"
+sims = [dict(line.strip().split("=", 1) for line in open(f) if "=" in line) for f in sys.argv[3:]]
+kv = dict(sims[0])
+for key in ("launchers", "startup_requests_failed", "window_requests_failed", "late_ticks"):
+    kv[key] = str(sum(int(s[key]) for s in sims))
+rss_growth = sum(int(s["simulator_rss_polling_kib"]) - int(s["simulator_rss_base_kib"]) for s in sims)
 t0, t1 = float(kv["window_start"]), float(kv["window_end"])
 n = int(kv["launchers"])
 win = dict(req=0, new=0, bytes=0, bad=0)
@@ -150,7 +174,7 @@ for line in open(log):
         start["bytes"] += reqlen + sent
 dt = t1 - t0
 cpu = float(kv["watched_cpu_seconds"])
-rss_per = (int(kv["simulator_rss_polling_kib"]) - int(kv["simulator_rss_base_kib"])) * 1024 / n
+rss_per = rss_growth * 1024 / n
 ngx_per = (int(kv["watched_rss_kib"])) * 1024 / n
 fields = [
     ("launchers", n), ("reuse", kv["reuse"]),
@@ -161,7 +185,7 @@ fields = [
     ("startup_http_bytes_per_launcher", "%.0f" % (start["bytes"] / n)),
     ("nginx_cpu_pct_per_1000", "%.2f" % (cpu / dt * 100 * 1000 / n)),
     ("nginx_rss_kib", kv["watched_rss_kib"]),
-    ("sim_bytes_per_launcher", "%.0f" % rss_per),
+    ("sim_bytes_per_launcher", "%.0f" % rss_per), ("sim_processes", len(sims)),
     ("failed", int(kv["window_requests_failed"]) + win["bad"] + int(kv["startup_requests_failed"])),
     ("late_ticks", kv["late_ticks"]),
     ("wire_bytes_per_launcher_min", "%.0f" % (int(kv["loopback_window_bytes"]) / dt / n * 60) if netns else "-"),
@@ -169,6 +193,9 @@ fields = [
 print(" ".join("%s=%s" % f for f in fields))
 PY
         tail -1 "$RESULTS"
+        if ! tail -1 "$RESULTS" | grep -q " failed=0 "; then
+            echo "nginx's error log:"; tail -5 "$WORK/logs/error.log" || true
+        fi
     done
 done
 

@@ -1,7 +1,6 @@
 // Norvask, the launcher: fetches the update information, keeps it, and shows
 // the main window, or explains that the server cannot be reached and ends.
 
-#include "common/qttranslation.h"
 #include "launcher/catalogue/tooldownloads.h"
 #include "launcher/mainwindow/launcherapp.h"
 #include "launcher/mainwindow/mainwindow.h"
@@ -15,6 +14,8 @@
 #include <QLoggingCategory>
 #include <thread>
 #include <unistd.h>
+
+Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 
 int main(int argc, char** argv) {
     using namespace tamberlo;
@@ -40,7 +41,10 @@ int main(int argc, char** argv) {
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tamberlo"));
-    installQtChineseTranslation();
+    qCInfo(lcStartup, "application object made");
+    // Qt's own texts (edit box menus, standard buttons) are in Chinese from
+    // the main window's first paint on, which shows none of them; the error
+    // box of an unreachable server installs them first (LauncherApp).
 
     // Then the session bus connection, the server fetches and the picture
     // decoding run on workers while this thread loads the fonts that the
@@ -53,7 +57,9 @@ int main(int argc, char** argv) {
     });
     launcher::StartupFetches fetches;
     launcher::MainWindow::preloadPictures();
+    qCInfo(lcStartup, "pictures read, decoding on a worker");
     warmUpFonts();
+    qCInfo(lcStartup, "fonts loaded");
 
     launcher::LauncherApp launcher(&fetches);
     // The download task record goes with the main window.

@@ -7,18 +7,18 @@
 #include "launcher/mainwindow/mainwindow.h"
 #include "launcher/startup/startupfetches.h"
 #include "platform/curlapi.h"
+#include "platform/os/processinfo.h"
+#include "platform/sessionbus.h"
 #include "skin/fontwarmup.h"
 
 #include <QApplication>
-#include <QDBusConnection>
 #include <QLoggingCategory>
 #include <thread>
-#include <unistd.h>
 
 int main(int argc, char** argv) {
     using namespace tamberlo;
     // The browser engine's setuid sandbox cannot run as root.
-    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+    if (os::runsAsSuperuser() && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
     // Start-up work is spread over threads so that little of it waits in
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     // windows will use. (The accessibility bridge connects to the session bus
     // when the first widget changes and waits for the connection, or with no
     // bus for the failed attempt to start one; made ahead, it is found made.)
-    std::jthread sessionBus([] { QDBusConnection::sessionBus(); });
+    std::jthread sessionBus([] { connectSessionBus(); });
     launcher::StartupFetches fetches;
     launcher::MainWindow::preloadPictures();
     warmUpFonts();

@@ -1,7 +1,7 @@
 #include "shell.h"
 
-#include <QDesktopServices>
-#include <QProcess>
+#include "platform/desktop.h"
+
 #include <QUrl>
 #include <atomic>
 
@@ -10,14 +10,10 @@ namespace {
 
 class DesktopShell : public Shell {
 public:
-    bool openAddress(const QString& address) override {
-        return QDesktopServices::openUrl(QUrl(address));
-    }
-    bool openDocument(const QString& path) override {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    }
+    bool openAddress(const QString& address) override { return desktop::openAddress(address); }
+    bool openDocument(const QString& path) override { return desktop::openDocument(path); }
     bool startProgram(const QString& path, const QStringList& arguments) override {
-        return QProcess::startDetached(path, arguments);
+        return desktop::startDetached(path, arguments);
     }
 };
 

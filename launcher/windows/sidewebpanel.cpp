@@ -7,6 +7,7 @@
 #include "skin/skinhyperlink.h"
 #include "skin/skinlabel.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>

@@ -17,6 +17,9 @@
 
 int main(int argc, char** argv) {
     using namespace tamberlo;
+    // Without a session bus on the desktop, none is started for this program
+    // (nor for the browser program and the updater it starts).
+    const bool noSessionBus = avoidStartingSessionBus();
     // The browser engine's setuid sandbox cannot run as root.
     if (os::runsAsSuperuser() && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -43,7 +46,10 @@ int main(int argc, char** argv) {
     // windows will use. (The accessibility bridge connects to the session bus
     // when the first widget changes and waits for the connection, or with no
     // bus for the failed attempt to start one; made ahead, it is found made.)
-    std::jthread sessionBus([] { connectSessionBus(); });
+    std::jthread sessionBus([noSessionBus] {
+        if (!noSessionBus)
+            connectSessionBus();
+    });
     launcher::StartupFetches fetches;
     launcher::MainWindow::preloadPictures();
     warmUpFonts();

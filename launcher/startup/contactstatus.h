@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/httpconnection.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -19,6 +21,15 @@ QString contactStatusText(int contact, ContactState state);
 // account + ":13".
 QString statusPictureAddress(const QString& service, const QString& account);
 
+// Period of the status poll ("时钟1").
+inline constexpr int kStatusPollPeriodMs = 5000;
+
+// When the poll's first tick comes, in milliseconds: drawn anew each time,
+// anywhere in [0, periodMs), so that launchers started together (autostart
+// at login across an office, a network coming back) do not poll in step for
+// the rest of the day.
+int firstStatusTickDelayMs(int periodMs = kStatusPollPeriodMs);
+
 // Length of the picture the status service returns for an online account.
 inline constexpr int kStatusPictureBytes = 2693;
 
@@ -32,6 +43,11 @@ bool isOnlinePicture(const QByteArray& body, const QByteArray& reference);
 // are dropped. Every request gives up after requestTimeoutMs, so a check ends
 // well within the poll period even when the service stalls, and the
 // destructor waits at most that long for the threads still running.
+//
+// The checks ask over one kept connection, handed from each check's worker
+// to the next, so a launcher polling all day holds one connection to the
+// service instead of opening two every five seconds. A request that fails or
+// times out drops it; the next check connects again.
 class ContactStatusPoller : public QObject {
     Q_OBJECT
 public:
@@ -64,6 +80,7 @@ private:
 
     Settings settings_;
     std::vector<std::unique_ptr<Check>> checks_;
+    SharedHttpConnection connection_;
     quint64 current_ = 0;
 };
 

@@ -24,6 +24,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QImage>
 #include <QSignalSpy>
@@ -31,6 +32,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -153,9 +155,32 @@ TEST_F(InclusionTest, PanelIsBuiltHiddenBesideThePages) {
         EXPECT_TRUE(p->contactButton(k)->hasImage());
         EXPECT_EQ(p->contactButton(k)->kind(), ElementKind::Button);
     }
-    // "时钟1" runs from the window's creation.
-    EXPECT_EQ(w.statusTimer()->interval(), 5000);
+    // "时钟1" runs from the window's creation; its first tick comes within
+    // the first period.
     EXPECT_TRUE(w.statusTimer()->isActive());
+    EXPECT_GE(w.statusTimer()->interval(), 0);
+    EXPECT_LT(w.statusTimer()->interval(), 5000);
+}
+
+TEST_F(InclusionTest, FirstStatusTickWithinTheFirstPeriodThenEveryPeriod) {
+    std::atomic<int> statusRequests{0};
+    server.handle("/pa", [&](const httplib::Request&, httplib::Response& res) {
+        ++statusRequests;
+        const QByteArray body = onlinePicture();
+        res.set_content(body.constData(), size_t(body.size()), "image/gif");
+    });
+    MainWindow w;
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    QTimer* timer = w.statusTimer(); // started here, with what is built after the first paint
+    const int firstDelayMs = timer->interval();
+    ASSERT_LT(firstDelayMs, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusRequests.load() > 0; }, 10000));
+    // Not before the drawn moment, and soon after it.
+    EXPECT_GE(sinceStart.elapsed(), firstDelayMs);
+    EXPECT_LT(sinceStart.elapsed(), firstDelayMs + 3000);
+    EXPECT_EQ(timer->interval(), 5000);
+    EXPECT_TRUE(timer->isActive());
 }
 
 TEST_F(InclusionTest, AgreementArrivesOnceWithoutHoldingTheWindow) {
@@ -317,6 +342,7 @@ TEST_F(InclusionTest, StatusPollSetsTheLabelsAndTheOfflineContactAsks) {
         res.set_content(body.constData(), size_t(body.size()), "image/gif");
     });
     MainWindow w;
+    w.statusTimer()->stop(); // only the tick below
     InclusionPanel* p = w.inclusionPanel();
     p->pollStatus(); // a tick of "时钟1"
     ASSERT_TRUE(QTest::qWaitFor(
@@ -355,6 +381,7 @@ TEST_F(InclusionTest, ClosingTheWindowDuringAStalledCheckLeavesNoThread) {
         5000);
     {
         MainWindow w;
+        w.statusTimer()->stop(); // only the ticks below
         InclusionPanel* p = w.inclusionPanel();
         const auto statusRequests = [&] {
             const auto paths = server.requestedPaths();

@@ -7,8 +7,11 @@
 // anew, as the launcher did before it kept them.
 //
 //   bench_launcherload --base http://127.0.0.1:PORT --launchers N
-//       [--reuse on|off] [--ramp-ms MS] [--measure-s S] [--threads T]
-//       [--watch-pid PID]...
+//       [--reuse on|off] [--jitter on|off] [--ramp-ms MS] [--measure-s S]
+//       [--threads T] [--watch-pid PID]...
+//
+// --jitter off puts every first tick one whole period after the start-up,
+// as the launcher did before, to show what launchers started together do.
 //
 // Launchers start spread evenly over the ramp. Once every launcher polls,
 // a measuring window of S seconds begins; its start and end (Unix time, s),
@@ -58,6 +61,7 @@ struct Options {
     QString base;
     int launchers = 100;
     bool reuse = true;
+    bool jitter = true;
     int rampMs = 5000;
     int measureSeconds = 20;
     int threads = 8;
@@ -65,11 +69,12 @@ struct Options {
 };
 
 [[noreturn]] void usage(const char* why) {
-    std::fprintf(stderr,
-                 "bench_launcherload: %s\nusage: bench_launcherload --base "
-                 "http://127.0.0.1:PORT --launchers N [--reuse on|off] [--ramp-ms MS] "
-                 "[--measure-s S] [--threads T] [--watch-pid PID]...\n",
-                 why);
+    std::fprintf(
+        stderr,
+        "bench_launcherload: %s\nusage: bench_launcherload --base "
+        "http://127.0.0.1:PORT --launchers N [--reuse on|off] [--jitter on|off] [--ramp-ms MS] "
+        "[--measure-s S] [--threads T] [--watch-pid PID]...\n",
+        why);
     std::exit(2);
 }
 
@@ -86,6 +91,8 @@ Options parse(int argc, char** argv) {
             o.launchers = std::atoi(v);
         else if (a == "--reuse")
             o.reuse = std::strcmp(v, "off") != 0;
+        else if (a == "--jitter")
+            o.jitter = std::strcmp(v, "off") != 0;
         else if (a == "--ramp-ms")
             o.rampMs = std::atoi(v);
         else if (a == "--measure-s")
@@ -210,10 +217,13 @@ public:
         for (int t = 0; t < o_.threads; ++t)
             workers.emplace_back([this] { work(); });
 
-        // Every launcher polls once the ramp and one more period are over.
-        const auto polling =
-            t0 + std::chrono::milliseconds(o_.rampMs + launcher::kStatusPollPeriodMs + 1000);
-        std::this_thread::sleep_until(polling);
+        // Every launcher polls once the ramp is over, every start-up has
+        // been made and one more period has passed.
+        std::this_thread::sleep_until(t0 + std::chrono::milliseconds(o_.rampMs));
+        while (started_.load() < o_.launchers)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(launcher::kStatusPollPeriodMs + 1000));
         const long startedLaunchers = started_.load();
         const long residentAll = residentKiB(0);
         std::vector<long long> ticksBefore;
@@ -250,8 +260,8 @@ public:
             w.join();
 
         const double cpuSeconds = double(watchedTicks) / double(sysconf(_SC_CLK_TCK));
-        std::printf("launchers=%d\nreuse=%s\nstarted=%ld\n", o_.launchers, o_.reuse ? "on" : "off",
-                    startedLaunchers);
+        std::printf("launchers=%d\nreuse=%s\njitter=%s\nstarted=%ld\n", o_.launchers,
+                    o_.reuse ? "on" : "off", o_.jitter ? "on" : "off", startedLaunchers);
         std::printf("startup_requests_ok=%ld\nstartup_requests_failed=%ld\n", startupOk_.load(),
                     startupFailed_.load());
         std::printf("window_start=%.3f\nwindow_end=%.3f\nwindow_seconds=%.3f\n", windowStart,
@@ -297,8 +307,9 @@ private:
                 startUp(l);
                 l.started = true;
                 ++started_;
-                again =
-                    Clock::now() + std::chrono::milliseconds(launcher::firstStatusTickDelayMs());
+                again = Clock::now() +
+                        std::chrono::milliseconds(o_.jitter ? launcher::firstStatusTickDelayMs()
+                                                            : launcher::kStatusPollPeriodMs);
             } else {
                 if (Clock::now() - next.at > std::chrono::milliseconds(500))
                     ++late_; // the simulator could not keep up

@@ -15,6 +15,8 @@
 # worker process, and is stopped after each run. TAMBERLO_LOAD_MEASURE_S
 # (default 20, at most 120) sets each measuring window, TAMBERLO_LOAD_RAMP_MS
 # the time over which the launchers start (default N ms, at least 5000).
+# TAMBERLO_LOAD_TOGETHER=N adds N launchers started at the same moment, with
+# and without the jittered first status tick.
 set -euo pipefail
 
 if [ -z "${TAMBERLO_LOAD_IN_NETNS:-}" ] && [ "$(id -u)" = 0 ] &&
@@ -71,7 +73,7 @@ sed -e "s|listen 8640;|listen 127.0.0.1:$PORT;|" \
 grep -q "access_log $WORK/logs/access.log bench" "$WORK/server.conf"
 
 most=0
-for n in "${COUNTS[@]}"; do [ "$n" -gt "$most" ] && most=$n; done
+for n in "${COUNTS[@]}" ${TAMBERLO_LOAD_TOGETHER:-}; do [ "$n" -gt "$most" ] && most=$n; done
 # Up to two connections per launcher (the status poll's and, for 15 s after
 # the start, the update server's), within what this process may open.
 files=$(ulimit -Hn)
@@ -116,8 +118,9 @@ echo "nginx $(nginx -v 2>&1 | sed 's/.*\///') on $BASE, one worker; measuring wi
      "${TAMBERLO_LOAD_IN_NETNS:+(own network namespace)}"
 RESULTS=$WORK/results.txt
 : > "$RESULTS"
-for n in "${COUNTS[@]}"; do
-    for reuse in on off; do
+# run N REUSE JITTER RAMP_MS: one run, its figures appended to RESULTS.
+run() {
+        local n=$1 reuse=$2 jitter=$3 ramp=$4
         rm -f "$WORK/logs/access.log"
         nginx -p "$WORK" -c "$WORK/nginx.conf" &
         NGINX=$!
@@ -133,13 +136,13 @@ for n in "${COUNTS[@]}"; do
         # each with kept connections, under the descriptor limit); all start
         # together and measure the same window. The first watches nginx.
         procs=$(( (n + PER_PROCESS - 1) / PER_PROCESS ))
-        ramp=${RAMP:-$(( n > 5000 ? n : 5000 ))} # at most 1000 start-ups a second
         pids=()
         for k in $(seq 0 $((procs - 1))); do
             share=$(( n / procs + (k < n % procs ? 1 : 0) ))
             watch=()
             [ "$k" = 0 ] && watch=(--watch-pid "$worker")
-            "$SIM" --base "$BASE" --launchers "$share" --reuse "$reuse" --ramp-ms "$ramp" \
+            "$SIM" --base "$BASE" --launchers "$share" --reuse "$reuse" --jitter "$jitter" \
+                   --ramp-ms "$ramp" \
                    --measure-s "$MEASURE" "${watch[@]}" > "$WORK/sim.$k.out" &
             pids+=($!)
         done
@@ -156,6 +159,7 @@ rss_growth = sum(int(s["simulator_rss_polling_kib"]) - int(s["simulator_rss_base
 t0, t1 = float(kv["window_start"]), float(kv["window_end"])
 n = int(kv["launchers"])
 win = dict(req=0, new=0, bytes=0, bad=0)
+slots = {}  # status requests per 100 ms
 start = dict(req=0, conns=set(), bytes=0)
 for line in open(log):
     f = line.split()
@@ -168,6 +172,8 @@ for line in open(log):
             win["new"] += nth == 1
             win["bytes"] += reqlen + sent
             win["bad"] += status != "200"
+            slot = int((t - t0) * 10)
+            slots[slot] = slots.get(slot, 0) + 1
     elif uri.startswith("/kestrin/") or uri.startswith("/ip/"):
         start["req"] += 1
         start["conns"].add(conn)
@@ -177,7 +183,9 @@ cpu = float(kv["watched_cpu_seconds"])
 rss_per = rss_growth * 1024 / n
 ngx_per = (int(kv["watched_rss_kib"])) * 1024 / n
 fields = [
-    ("launchers", n), ("reuse", kv["reuse"]),
+    ("launchers", n), ("reuse", kv["reuse"]), ("jitter", kv["jitter"]),
+    ("peak_per_100ms", max(slots.values()) if slots else 0),
+    ("mean_per_100ms", "%.0f" % (win["req"] / dt / 10)),
     ("req_s", "%.0f" % (win["req"] / dt)), ("newconn_s", "%.0f" % (win["new"] / dt)),
     ("http_bytes_per_launcher_min", "%.0f" % (win["bytes"] / dt / n * 60)),
     ("startup_req_per_launcher", "%.2f" % (start["req"] / n)),
@@ -196,14 +204,28 @@ PY
         if ! tail -1 "$RESULTS" | grep -q " failed=0 "; then
             echo "nginx's error log:"; tail -5 "$WORK/logs/error.log" || true
         fi
+}
+
+for n in "${COUNTS[@]}"; do
+    for reuse in on off; do
+        run "$n" "$reuse" on "${RAMP:-$(( n > 5000 ? n : 5000 ))}" # at most 1000 starts a second
     done
 done
+# Launchers started together (TAMBERLO_LOAD_TOGETHER=N): the first status
+# tick at a random moment of the first period, and a whole period after the
+# start-up as before.
+if [ -n "${TAMBERLO_LOAD_TOGETHER:-}" ]; then
+    for jitter in on off; do
+        run "$TAMBERLO_LOAD_TOGETHER" on "$jitter" 0
+    done
+fi
 
 echo
 python3 - "$RESULTS" <<'PY'
 import sys
 rows = [dict(f.split("=", 1) for f in line.split()) for line in open(sys.argv[1])]
-cols = [("launchers", "N"), ("reuse", "reuse"), ("req_s", "status req/s"),
+cols = [("launchers", "N"), ("reuse", "reuse"), ("jitter", "jitter"), ("req_s", "status req/s"),
+        ("peak_per_100ms", "peak/100 ms"),
         ("newconn_s", "new conn/s"), ("http_bytes_per_launcher_min", "B/launcher-min"),
         ("startup_conns_per_launcher", "start conns"), ("startup_http_bytes_per_launcher", "start B"),
         ("nginx_cpu_pct_per_1000", "nginx %CPU/1000"), ("nginx_rss_kib", "nginx RSS KiB"),

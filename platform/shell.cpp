@@ -1,5 +1,6 @@
 #include "shell.h"
 
+#include "common/webaddress.h"
 #include "platform/desktop.h"
 
 #include <QUrl>
@@ -33,7 +34,9 @@ void setShellForTesting(Shell* s) {
 }
 
 bool isWebAddress(const QString& address) {
-    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (address.size() > kMaxAddressLength)
+        return false;
+    const QUrl url(encodedAddress(address), QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
         return false;
     const QString scheme = url.scheme().toLower();
@@ -44,7 +47,7 @@ bool openWebAddress(const QString& address) {
     // Addresses from the server or from files: never a local program or file.
     if (!isWebAddress(address))
         return false;
-    return shell().openAddress(address.trimmed());
+    return shell().openAddress(encodedAddress(address));
 }
 
 QString chatAddress(const QString& account) {

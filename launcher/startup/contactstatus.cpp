@@ -29,7 +29,13 @@ QString contactStatusText(int contact, ContactState state) {
 }
 
 QString statusPictureAddress(const QString& service, const QString& account) {
-    return service + QStringLiteral("?p=1:") + account + QStringLiteral(":13");
+    QString base = service.trimmed();
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    // Settings written when the path was part of the value keep working.
+    if (!base.endsWith(QLatin1String("/pa")))
+        base += QStringLiteral("/pa");
+    return base + QStringLiteral("?p=1:") + account + QStringLiteral(":13");
 }
 
 int firstStatusTickDelayMs(int periodMs) {

@@ -17,8 +17,9 @@ enum class ContactState { Unknown, Online, Offline };
 // "收录客服① [未知]", "收录客服② [在线]", ...
 QString contactStatusText(int contact, ContactState state);
 
-// The status-picture service's address for an account: service + "?p=1:" +
-// account + ":13".
+// The status-picture address for an account: the service's address +
+// "/pa?p=1:" + account + ":13". A service address that already ends in "/pa"
+// (as deployment settings once had to) gets only the query.
 QString statusPictureAddress(const QString& service, const QString& account);
 
 // Period of the status poll ("时钟1").

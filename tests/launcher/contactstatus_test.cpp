@@ -83,10 +83,21 @@ TEST(ContactStatusPicture, OnlyTheReferenceItselfIsOnline) {
         EXPECT_EQ(isOnlinePicture(c.body, c.reference), c.online) << c.what;
 }
 
+// The setting is the service's address; "/pa" is the program's to add. A
+// value that already ends in "/pa" (as settings once had to) still works.
 TEST(ContactStatusPicture, AddressOfTheService) {
-    EXPECT_EQ(
-        statusPictureAddress(QStringLiteral("http://s.example/pa"), QStringLiteral("800100200")),
-        QStringLiteral("http://s.example/pa?p=1:800100200:13"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://s.example", "http://s.example/pa?p=1:800100200:13"},
+        {"http://s.example/", "http://s.example/pa?p=1:800100200:13"},
+        {"http://s.example:8640/status", "http://s.example:8640/status/pa?p=1:800100200:13"},
+        {"http://s.example/pa", "http://s.example/pa?p=1:800100200:13"},
+        {"http://s.example/pa/", "http://s.example/pa?p=1:800100200:13"},
+        {"http://s.example/spa", "http://s.example/spa/pa?p=1:800100200:13"},
+    };
+    for (const auto& [service, address] : cases)
+        EXPECT_EQ(statusPictureAddress(QString::fromLatin1(service), QStringLiteral("800100200")),
+                  QString::fromLatin1(address))
+            << service;
 }
 
 class ContactStatusPollerTest : public ::testing::Test {
@@ -96,7 +107,7 @@ protected:
     }
     ContactStatusPoller::Settings settings(long timeoutMs = 2000) const {
         ContactStatusPoller::Settings s;
-        s.service = server.url("/pa");
+        s.service = server.baseUrl();
         s.accounts = {QStringLiteral("111"), QStringLiteral("222")};
         s.referencePath = run.file(QStringLiteral("UI/picture/online.gif"));
         s.requestTimeoutMs = timeoutMs;

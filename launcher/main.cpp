@@ -6,14 +6,13 @@
 #include "launcher/mainwindow/mainwindow.h"
 #include "launcher/startup/startupfetches.h"
 #include "platform/curlapi.h"
+#include "platform/os/processinfo.h"
 #include "platform/sessionbus.h"
 #include "skin/fontwarmup.h"
 
 #include <QApplication>
-#include <QDBusConnection>
 #include <QLoggingCategory>
 #include <thread>
-#include <unistd.h>
 
 Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 
@@ -23,7 +22,7 @@ int main(int argc, char** argv) {
     // (nor for the browser program and the updater it starts).
     const bool noSessionBus = avoidStartingSessionBus();
     // The browser engine's setuid sandbox cannot run as root.
-    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+    if (os::runsAsSuperuser() && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
     // Start-up work is spread over threads so that little of it waits in
@@ -53,7 +52,7 @@ int main(int argc, char** argv) {
     // bus for the failed attempt to start one; made ahead, it is found made.)
     std::jthread sessionBus([noSessionBus] {
         if (!noSessionBus)
-            QDBusConnection::sessionBus();
+            connectSessionBus();
     });
     launcher::StartupFetches fetches;
     launcher::MainWindow::preloadPictures();

@@ -11,6 +11,7 @@ packages=(
   fonts-noto-cjk xvfb xauth imagemagick x11-utils xdotool openbox
   curl nginx-light
   qt6-translations-l10n trayer
+  haskell-gtk-sni-tray-utils dbus-daemon dbus-x11
 )
 
 missing=()

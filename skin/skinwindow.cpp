@@ -1,5 +1,6 @@
 #include "skin/skinwindow.h"
 
+#include "skin/modalloops.h"
 #include "skin/painting.h"
 #include "skin/skinelement.h"
 #include "skin/skintitlebutton.h"
@@ -285,6 +286,7 @@ void SkinWindow::execModal(int effect, int durationMs) {
     connect(this, &SkinWindow::closed, &loop, &QEventLoop::quit);
     connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
     showWithEffect(effect, durationMs);
+    ModalLoop registered(this, [&loop] { loop.quit(); });
     loop.exec(QEventLoop::DialogExec);
 }
 

@@ -101,7 +101,12 @@ public:
     TrayIcon* trayIcon();
     // Hides a visible window, shows a hidden one, and keeps the main menu's
     // first item in step. The side panel's page is let go while hidden.
+    // Without a notification area, where a hidden window could be reached no
+    // more, the window is minimised instead and a minimised one restored; a
+    // window hidden when the notification area goes comes back minimised.
     void toggleVisibility();
+    // Whether toggleVisibility() would show the window.
+    bool hiddenToTray() const;
     // Pops the main menu up at the mouse cursor.
     void showMainMenu();
 
@@ -111,6 +116,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildTitleBar();
@@ -119,6 +125,7 @@ private:
     // The inclusion panel, the menus and the tray icon; once.
     void buildAfterFirstPaint();
     void dispatchClick(SkinElement* element, ElementKind kind);
+    void checkTrayWhileHidden();
 
     std::array<NavigationTab*, TabCount> tabs_{};
     std::array<SkinGroupBox*, PageCount> pages_{};
@@ -137,12 +144,16 @@ private:
     int currentPage_ = 0;
     bool painted_ = false;
     bool builtAfterFirstPaint_ = false;
+    bool decidingClose_ = false;
     NavigationHooks hooks_;
     std::function<void()> openAbout_;
     std::function<void(bool modal)> openAppearance_;
     std::function<void()> openSettings_;
     MenuSet* menus_ = nullptr;
     TrayIcon* tray_ = nullptr;
+    // Asks, while the window is hidden, whether the notification area is
+    // still there to bring it back.
+    QTimer* trayWatch_ = nullptr;
 };
 
 } // namespace tamberlo::launcher

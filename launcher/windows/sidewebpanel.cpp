@@ -1,17 +1,18 @@
 #include "sidewebpanel.h"
 
 #include "common/deployment.h"
+#include "common/rundir.h"
 #include "launcher/windows/radiobrowserprocess.h"
 #include "skin/skinhyperlink.h"
 #include "skin/skinlabel.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLibrary>
 #include <QOpenGLContext>
+#include <QTimer>
 
 // Qt's global share context, which the browser engine renders through. Qt
 // makes it at start-up only when asked to before the application exists
@@ -43,8 +44,7 @@ struct BrowserModule {
     void (*setDiscarded)(QWidget* view, bool discarded) = nullptr;
 };
 
-// The module beside the program; a program run from the build tree finds it
-// in the build's run directory.
+// The module of the run directory, and no other.
 const BrowserModule& browserModule() {
     static const BrowserModule found = [] {
         if (!qt_gl_global_share_context()) {
@@ -52,19 +52,15 @@ const BrowserModule& browserModule() {
             shared->create();
             qt_gl_set_global_share_context(shared);
         }
-        const QStringList dirs = {QCoreApplication::applicationDirPath(),
-                                  QStringLiteral(TAMBERLO_BUILD_RUNDIR)};
-        for (const QString& dir : dirs) {
-            QLibrary module(QDir(dir).filePath(QStringLiteral("radiobrowsermodule")));
-            BrowserModule m;
-            m.create =
-                reinterpret_cast<decltype(m.create)>(module.resolve("tamberloCreateRadioBrowser"));
-            m.setDiscarded = reinterpret_cast<decltype(m.setDiscarded)>(
-                module.resolve("tamberloSetRadioBrowserDiscarded"));
-            if (m.create)
-                return m; // the module stays loaded for the rest of the run
-        }
-        return BrowserModule{};
+        QLibrary module(runPath(u"\\radiobrowsermodule"));
+        BrowserModule m;
+        m.create =
+            reinterpret_cast<decltype(m.create)>(module.resolve("tamberloCreateRadioBrowser"));
+        m.setDiscarded = reinterpret_cast<decltype(m.setDiscarded)>(
+            module.resolve("tamberloSetRadioBrowserDiscarded"));
+        if (!m.create)
+            return BrowserModule{};
+        return m; // the module stays loaded for the rest of the run
     }();
     return found;
 }
@@ -124,6 +120,10 @@ bool SideWebPanel::startBrowserProgram() {
     frame_->hide();
     frame_->installEventFilter(this);
     process_ = new RadioBrowserProcess(this);
+    restart_ = new QTimer(this);
+    restart_->setSingleShot(true);
+    restart_->setInterval(RestartDelayMs);
+    connect(restart_, &QTimer::timeout, this, &SideWebPanel::startProgramInFrame);
     connect(process_, &RadioBrowserProcess::loaded, this, &SideWebPanel::browserLoaded);
     connect(process_, &RadioBrowserProcess::ended, this, &SideWebPanel::browserEnded);
     startProgramInFrame();
@@ -157,10 +157,11 @@ void SideWebPanel::setPageDiscarded(bool discarded) {
         discarded_ = discarded;
         frame_->hide();
         placeholder_->show();
+        restart_->stop();
         if (discarded)
             process_->stop();
         else
-            startProgramInFrame();
+            restart_->start();
         return;
     }
     const auto setDiscarded = browserModule().setDiscarded;

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Start-up benchmark: installs a run directory, serves the demo content on
-# loopback and times Norvask against a bare Qt window (ratio of medians).
-#   TAMBERLO_BUILD (default build-bench), RUNS (default 11)
+# loopback and times Norvask against two baselines, a bare Qt window and the
+# same window with a line of Chinese and a line of Latin text in the
+# launcher's fonts (ratios of medians), and prints the launcher's milestones.
+# All three run under a session bus of their own (dbus-run-session), as on a
+# desktop; BUS=0 runs them without any (no DBUS_SESSION_BUS_ADDRESS).
+#   TAMBERLO_BUILD (default build-bench), RUNS (default 11), BUS (default 1)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 src=$PWD
 build=${TAMBERLO_BUILD:-build-bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMBERLO_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --target norvask tamberlo_radiobrowser tamberlo_radiobrowser_program demoserver tamberlo_assets bench_startup bench_startup_barewindow
+cmake --build "$build" --target norvask tamberlo_radiobrowser tamberlo_radiobrowser_program demoserver tamberlo_assets bench_startup bench_startup_barewindow bench_startup_textwindow
 build=$(cd "$build" && pwd)
 run=$(mktemp -d)
 trap 'kill "${bench_server:-}" 2>/dev/null || true; rm -rf "$run"' EXIT
@@ -18,9 +22,15 @@ base=$bench_base
 printf '[deployment]\nUpdateServer=%s\nAddressLookupPage=%s/ip/\nWebRadioPage=%s/radio/\n' \
   "$base" "$base" "$base" >"$run/deployment.ini"
 
-cmd=("$build/bench/bench_startup" "$run/Norvask.exe" "$build/bench/bench_startup_barewindow" "${RUNS:-11}")
-if [ -n "${DISPLAY:-}" ]; then
-  "${cmd[@]}"
+cmd=("$build/bench/bench_startup" "$run/Norvask.exe" "$build/bench/bench_startup_barewindow"
+  "$build/bench/bench_startup_textwindow" "${RUNS:-11}")
+if [ -z "${DISPLAY:-}" ]; then
+  cmd=(xvfb-run -a -s "-screen 0 1280x1024x24" "${cmd[@]}")
+fi
+if [ "${BUS:-1}" = 0 ]; then
+  echo "without a session bus"
+  env -u DBUS_SESSION_BUS_ADDRESS "${cmd[@]}"
 else
-  xvfb-run -a -s "-screen 0 1280x1024x24" "${cmd[@]}"
+  echo "with a session bus of its own (dbus-run-session)"
+  dbus-run-session -- "${cmd[@]}"
 fi

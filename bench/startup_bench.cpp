@@ -1,7 +1,9 @@
 // Time from process start to the first paint of the window: Norvask (with
-// the demo server on loopback) against a bare Qt window built in the same
-// tree. Runs both alternately and prints the medians and their ratio.
-//   bench_startup NORVASK BARE [RUNS]
+// the demo server on loopback) against baseline windows built in the same
+// tree (a bare window, a window with one line of text). Runs them in turn,
+// one of each per round, and prints the medians, the ratios and the median
+// time of each start-up milestone the program printed.
+//   bench_startup NORVASK BASELINE... [RUNS]
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +14,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -21,7 +24,35 @@ struct Run {
     double firstPaintMs = -1;
     double browserMs = -1; // Norvask only: the browser engine started
     QByteArray output;     // what the program printed, for a run that failed
+    // Each milestone line and its time since the process start.
+    std::vector<std::pair<QByteArray, double>> milestones;
 };
+
+// The milestone lines "[SECONDS] tamberlo.startup: MESSAGE" as the message
+// pattern below prints them. The program's clock is exact between its lines,
+// and the line "first paint" was seen here at firstPaintMs: that places the
+// others.
+void readMilestones(const QByteArray& output, Run& r) {
+    static const QByteArray category = "] tamberlo.startup: ";
+    std::vector<std::pair<QByteArray, double>> own;
+    double ownFirstPaint = -1;
+    for (const QByteArray& line : output.split('\n')) {
+        const qsizetype close = line.indexOf(category);
+        if (!line.startsWith('[') || close < 0)
+            continue;
+        bool ok = false;
+        const double ms = line.mid(1, close - 1).trimmed().toDouble(&ok) * 1000;
+        if (!ok)
+            continue;
+        own.emplace_back(line.mid(close + category.size()).trimmed(), ms);
+        if (ownFirstPaint < 0 && own.back().first == "first paint")
+            ownFirstPaint = ms;
+    }
+    if (ownFirstPaint < 0 || r.firstPaintMs < 0)
+        return;
+    for (const auto& [text, ms] : own)
+        r.milestones.emplace_back(text, r.firstPaintMs - (ownFirstPaint - ms));
+}
 
 bool alive(qint64 pid) {
     QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -69,6 +100,9 @@ Run timeOne(const QString& program) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tamberlo.startup.info=true"));
+    // The program's own clock on each line (see readMilestones).
+    env.insert(QStringLiteral("QT_MESSAGE_PATTERN"),
+               QStringLiteral("[%{time process}] %{category}: %{message}"));
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(QFileInfo(program).absolutePath());
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -94,6 +128,8 @@ Run timeOne(const QString& program) {
     p.kill();
     p.waitForFinished(5000);
     waitForDescendants(started);
+    err += p.readAll();
+    readMilestones(err, r);
     if (r.firstPaintMs < 0)
         r.output = err + "\n(exit code " + QByteArray::number(p.exitCode()) + ", " +
                    (p.exitStatus() == QProcess::CrashExit ? "crashed" : "ended") + ")";
@@ -110,40 +146,67 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_startup NORVASK BARE [RUNS]\n");
+    QStringList args = app.arguments().mid(1);
+    int runs = 11;
+    bool numeric = false;
+    if (!args.isEmpty() && args.last().toInt(&numeric) > 0 && numeric)
+        runs = args.takeLast().toInt();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: bench_startup NORVASK BASELINE... [RUNS]\n");
         return 2;
     }
-    const QString norvask = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
-    const QString bare = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
-    const int runs = argc > 3 ? std::max(1, atoi(argv[3])) : 11;
+    // The baselines first in each round, then the program, as before.
+    QStringList programs;
+    for (const QString& a : args.mid(1))
+        programs << QFileInfo(a).absoluteFilePath();
+    programs << QFileInfo(args.first()).absoluteFilePath();
+    const int main = programs.size() - 1;
+    auto name = [&](int i) { return QFileInfo(programs[i]).fileName().toLocal8Bit(); };
 
-    timeOne(bare); // warm the caches once for both
-    timeOne(norvask);
-    std::vector<double> n, b, browser;
+    for (const QString& p : programs)
+        timeOne(p); // warm the caches once for all
+    std::vector<std::vector<double>> paint(programs.size());
+    std::vector<double> browser;
+    // Milestones of the program, in the order it first printed them.
+    std::vector<QByteArray> order;
+    std::map<QByteArray, std::vector<double>> milestones;
     for (int i = 0; i < runs; ++i) {
-        const Run rb = timeOne(bare);
-        const Run rn = timeOne(norvask);
-        if (rb.firstPaintMs < 0 || rn.firstPaintMs < 0) {
-            std::fprintf(stderr, "run %d: no first paint reported (bare %s, Norvask %s)\n", i + 1,
-                         rb.firstPaintMs < 0 ? "missing" : "ok",
-                         rn.firstPaintMs < 0 ? "missing" : "ok");
-            std::fprintf(stderr, "%s\n", (rb.output + rn.output).constData());
-            return 1;
+        std::printf("run %2d", i + 1);
+        for (int k = 0; k < programs.size(); ++k) {
+            const Run r = timeOne(programs[k]);
+            if (r.firstPaintMs < 0) {
+                std::fprintf(stderr, "\nrun %d: no first paint reported by %s\n%s\n", i + 1,
+                             name(k).constData(), r.output.constData());
+                return 1;
+            }
+            paint[k].push_back(r.firstPaintMs);
+            std::printf("  %s %7.1f ms", name(k).constData(), r.firstPaintMs);
+            if (k != main)
+                continue;
+            if (r.browserMs >= 0)
+                browser.push_back(r.browserMs);
+            for (const auto& [text, ms] : r.milestones) {
+                if (!milestones.count(text))
+                    order.push_back(text);
+                milestones[text].push_back(ms);
+            }
         }
-        b.push_back(rb.firstPaintMs);
-        n.push_back(rn.firstPaintMs);
-        if (rn.browserMs >= 0)
-            browser.push_back(rn.browserMs);
-        std::printf("run %2d  bare %7.1f ms  Norvask %7.1f ms  browser started %7.1f ms\n", i + 1,
-                    rb.firstPaintMs, rn.firstPaintMs, rn.browserMs);
+        std::printf("\n");
     }
-    const double mb = median(b), mn = median(n);
-    std::printf("median first paint: bare %.1f ms, Norvask %.1f ms, ratio %.2f (target <= 1.5)\n",
-                mb, mn, mn / mb);
+    std::printf("median first paint:");
+    for (int k = 0; k < programs.size(); ++k)
+        std::printf(" %s %.1f ms%s", name(k).constData(), median(paint[k]), k == main ? "\n" : ",");
+    for (int k = 0; k < main; ++k)
+        std::printf("ratio %s / %s: %.2f\n", name(main).constData(), name(k).constData(),
+                    median(paint[main]) / median(paint[k]));
     if (!browser.empty())
         std::printf(
             "median browser start: %.1f ms after process start, %.1f ms after first paint\n",
-            median(browser), median(browser) - mn);
+            median(browser), median(browser) - median(paint[main]));
+    std::printf("milestones of %s (median of the program's own time since its start):\n",
+                name(main).constData());
+    for (const QByteArray& text : order)
+        std::printf("  %7.1f ms  %s (%zu runs)\n", median(milestones[text]), text.constData(),
+                    milestones[text].size());
     return 0;
 }

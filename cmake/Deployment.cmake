@@ -19,7 +19,7 @@ set(DownloadPageShort "127.0.0.1:8640/download" CACHE STRING "Download page, sho
 set(AddressLookupPage "http://127.0.0.1:8640/ip/" CACHE STRING "Address-lookup page")
 set(WebRadioPage "http://127.0.0.1:8640/radio/" CACHE STRING "Web-radio page of the side panel")
 set(SidePanelLink "http://127.0.0.1:8640/forum/" CACHE STRING "Link under the side panel")
-set(StatusService "http://127.0.0.1:8640/pa" CACHE STRING "Messenger status-picture service")
+set(StatusService "http://127.0.0.1:8640" CACHE STRING "Messenger status-picture service (the program asks its path /pa)")
 set(QQShareService "http://127.0.0.1:8640/share/qq" CACHE STRING "QQ share service")
 set(TencentWeiboShareService "http://127.0.0.1:8640/share/tweibo" CACHE STRING "Tencent Weibo share service")
 set(SinaWeiboShareService "http://127.0.0.1:8640/share/sina" CACHE STRING "Sina Weibo share service")

@@ -22,6 +22,41 @@ QByteArray readWholeFile(const QString& path) {
     return f.readAll();
 }
 
+BoundedRead readRegularFile(const QString& path, qint64 maxBytes) {
+    BoundedRead result;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        result.outcome = BoundedRead::Unreadable;
+        return result;
+    }
+    if (!info.isFile()) {
+        result.outcome = BoundedRead::NotAFile;
+        return result;
+    }
+    if (info.size() > maxBytes) {
+        result.outcome = BoundedRead::TooLarge;
+        return result;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        result.outcome = BoundedRead::Unreadable;
+        return result;
+    }
+    // A file that grows while it is read is still cut at the bound.
+    QByteArray bytes = f.read(std::min(info.size(), maxBytes) + 1);
+    if (bytes.size() > maxBytes) {
+        result.outcome = BoundedRead::TooLarge;
+        return result;
+    }
+    if (f.error() != QFileDevice::NoError) {
+        result.outcome = BoundedRead::Unreadable;
+        return result;
+    }
+    result.outcome = BoundedRead::Read;
+    result.bytes = std::move(bytes);
+    return result;
+}
+
 namespace {
 
 // Temporary files of a write are named target + kTempMark + six characters.

@@ -8,6 +8,16 @@ namespace tamberlo {
 // Whole file as bytes; a missing or unreadable file gives empty bytes.
 QByteArray readWholeFile(const QString& path);
 
+// A file the user names: read only when it is a regular file (never a
+// device, a pipe or a directory, which may never end or block) of at most
+// `maxBytes` bytes.
+struct BoundedRead {
+    enum Outcome { Read, NotAFile, TooLarge, Unreadable };
+    Outcome outcome = Unreadable;
+    QByteArray bytes; // only with Read
+};
+BoundedRead readRegularFile(const QString& path, qint64 maxBytes);
+
 // Replaces the file atomically (temporary file beside it, synced, renamed
 // over it, directory synced); a replaced file keeps its permissions. Returns
 // false and keeps any old file when the write fails. Temporary files that

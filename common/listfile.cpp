@@ -13,6 +13,21 @@ bool isGbkLeadByte(char c) {
     return b >= 0x81 && b <= 0xFE;
 }
 
+// The length of the first `maxBytes` bytes of a field that do not end inside
+// a double-byte character.
+qsizetype cutLength(const char* p, qsizetype n, qsizetype maxBytes) {
+    if (n <= maxBytes)
+        return n;
+    qsizetype i = 0;
+    while (i < maxBytes) {
+        const qsizetype step = (isGbkLeadByte(p[i]) && i + 1 < n) ? 2 : 1;
+        if (i + step > maxBytes)
+            break;
+        i += step;
+    }
+    return i;
+}
+
 } // namespace
 
 qsizetype indexOfGbk(const QByteArray& text, const QByteArray& separator, qsizetype from) {
@@ -57,7 +72,7 @@ QList<QStringList> parseListFile(const QByteArray& gbkText) {
     static const QByteArray fieldEnd = QByteArrayLiteral("|");
     // Lines and fields are taken in place; only the decoded fields are kept.
     qsizetype start = 0;
-    while (start < n) {
+    while (start < n && lines.size() < kMaxListLines) {
         qsizetype end = indexOfGbk(text, lineEnd, start);
         if (end < 0)
             end = n;
@@ -70,9 +85,9 @@ QList<QStringList> parseListFile(const QByteArray& gbkText) {
             qsizetype bar = indexOfGbk(line, fieldEnd, from);
             if (bar < 0)
                 bar = line.size();
-            fields << (bar == from
-                           ? QString()
-                           : fromGbk(QByteArray::fromRawData(p + start + from, bar - from)));
+            const char* field = p + start + from;
+            const qsizetype kept = cutLength(field, bar - from, kMaxListFieldBytes);
+            fields << (kept == 0 ? QString() : fromGbk(QByteArray::fromRawData(field, kept)));
             from = bar + 1;
         }
         lines << fields;

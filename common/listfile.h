@@ -23,8 +23,19 @@ qsizetype indexOfGbk(const QByteArray& text, const QByteArray& separator, qsizet
 // millions of separators must not become millions of strings.
 inline constexpr qsizetype kMaxListFields = 16;
 
-// Lines of a list file, each split into decoded fields (at most
-// kMaxListFields of them).
+// Lines past this many are not kept: a tool catalogue has tens of lines, and
+// a server answer of millions of empty lines must not become millions of
+// rows. The lines kept stay in their places (tool numbers follow them).
+inline constexpr qsizetype kMaxListLines = 10000;
+
+// Bytes of a field past this many are not decoded: no list shows that much
+// of a field, and the longest address a list may hold (kMaxAddressLength)
+// still fits, so a longer one stays recognisably too long.
+inline constexpr qsizetype kMaxListFieldBytes = 32 * 1024;
+
+// The first kMaxListLines lines of a list file, each split into decoded
+// fields (at most kMaxListFields of them, each cut after kMaxListFieldBytes
+// bytes, never inside a double-byte character).
 QList<QStringList> parseListFile(const QByteArray& gbkText);
 
 } // namespace tamberlo

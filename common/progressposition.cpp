@@ -1,5 +1,6 @@
 #include "common/progressposition.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tamberlo {
@@ -7,7 +8,10 @@ namespace tamberlo {
 int progressPosition(qint64 done, qint64 total) {
     if (total <= 0)
         return 0;
-    return int(std::trunc(double(done) * 100.0 / double(total)));
+    // Clamped before the conversion: a server may send far more than it
+    // announced, and a double past int's range has no int value.
+    const double position = std::trunc(double(done) * 100.0 / double(total));
+    return int(std::clamp(position, 0.0, 100.0));
 }
 
 } // namespace tamberlo

@@ -7,6 +7,7 @@
 #include "launcher/mainwindow/mainwindow.h"
 #include "launcher/startup/startupfetches.h"
 #include "platform/curlapi.h"
+#include "platform/sessionbus.h"
 #include "skin/fontwarmup.h"
 
 #include <QApplication>
@@ -17,6 +18,9 @@
 
 int main(int argc, char** argv) {
     using namespace tamberlo;
+    // Without a session bus on the desktop, none is started for this program
+    // (nor for the browser program and the updater it starts).
+    const bool noSessionBus = avoidStartingSessionBus();
     // The browser engine's setuid sandbox cannot run as root.
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -43,7 +47,10 @@ int main(int argc, char** argv) {
     // windows will use. (The accessibility bridge connects to the session bus
     // when the first widget changes and waits for the connection, or with no
     // bus for the failed attempt to start one; made ahead, it is found made.)
-    std::jthread sessionBus([] { QDBusConnection::sessionBus(); });
+    std::jthread sessionBus([noSessionBus] {
+        if (!noSessionBus)
+            QDBusConnection::sessionBus();
+    });
     launcher::StartupFetches fetches;
     launcher::MainWindow::preloadPictures();
     warmUpFonts();

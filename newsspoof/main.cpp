@@ -4,6 +4,7 @@
 #include "newsspoof/composerwindow.h"
 #include "newsspoof/core/startupcheck.h"
 #include "newsspoof/startup.h"
+#include "platform/sessionbus.h"
 
 #include <QApplication>
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
         newsspoof::StartupAction::EndSilently)
         return 0;
 
+    avoidStartingSessionBus(); // none of its own where the desktop has none
     QApplication app(argc, argv);
     installQtChineseTranslation();
     if (const std::optional<int> exitCode = newsspoof::checkStartup(argc, argv))

@@ -1,5 +1,6 @@
 #include "platform/downloadsession.h"
 
+#include "common/webaddress.h"
 #include "platform/downloadsettings.h"
 
 #include <QSocketNotifier>
@@ -49,9 +50,12 @@ bool DownloadSession::start(const QString& address, const QString& localFile) {
         }
         return 0;
     };
-    fillDownloadTaskSettings(record_.settings, address, localFile, routine);
+    // The manager is given the address as it goes over the wire.
+    const bool usable = isDownloadAddress(address);
+    fillDownloadTaskSettings(record_.settings, usable ? encodedAddress(address) : address,
+                             localFile, routine);
     busy_ = true;
-    if (isDownloadAddress(address) && record_.holder.add(record_.settings))
+    if (usable && record_.holder.add(record_.settings))
         return true;
     post(kEventThreadFailed);
     post(kEventTaskEnded);

@@ -27,9 +27,10 @@ public:
 
     // Fills the task settings (flags 4096, address, local file, the event
     // routine, one thread, no limit, 2000, 2000, 100, 20480) and adds the
-    // task. An address other than http, https or ftp is never handed to the
-    // manager: it ends the way a failed transfer does (threadFailed, then
-    // taskEnded). Returns false, changing nothing, while a task is busy.
+    // task with the address percent-encoded (a blank as %20). An address
+    // other than http, https or ftp is never handed to the manager: it ends the way a failed
+    // transfer does (threadFailed, then taskEnded). Returns false, changing nothing, while a task
+    // is busy.
     bool start(const QString& address, const QString& localFile);
     // From start() until taskEnded has been handled.
     bool busy() const { return busy_; }

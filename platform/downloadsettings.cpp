@@ -1,11 +1,15 @@
 #include "platform/downloadsettings.h"
 
+#include "common/webaddress.h"
+
 #include <QUrl>
 
 namespace tamberlo {
 
 bool isDownloadAddress(const QString& address) {
-    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (address.size() > kMaxAddressLength)
+        return false;
+    const QUrl url(encodedAddress(address), QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
         return false;
     const QString scheme = url.scheme().toLower();

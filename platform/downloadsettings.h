@@ -7,8 +7,9 @@
 namespace tamberlo {
 
 // Addresses a program may hand to the download manager: http, https and ftp
-// with a host. Anything else (a local path, file://, no address at all) is
-// never fetched.
+// with a host, once percent-encoded as curl would need it (a blank is sent as
+// %20), at most kMaxAddressLength characters. Anything else (a local path,
+// file://, no address at all) is never fetched.
 bool isDownloadAddress(const QString& address);
 
 // Sets the members a downloading window owns, in the documented order:

@@ -30,10 +30,12 @@ struct FetchLimits {
 
 // HTTP(S) GET of a whole resource. Empty bytes on any failure (refused,
 // time-out, HTTP status >= 400, body over the size cap, another scheme).
-// Safe to call from several threads at once.
+// Safe to call from several threads at once. Each call connects anew and
+// closes its connection at the end; HttpConnection keeps it for the next.
 QByteArray httpGet(const QString& address, const FetchLimits& limits = FetchLimits());
 
-// A file of the update server: its base address followed by `path`.
+// A file of the update server: its base address followed by `path`, fetched
+// on the kept server connection (serverConnection() in httpconnection.h).
 QByteArray fetchServerFile(const char* path);
 
 } // namespace tamberlo

@@ -1,5 +1,7 @@
 #include "shell.h"
 
+#include "common/webaddress.h"
+
 #include <QDesktopServices>
 #include <QProcess>
 #include <QUrl>
@@ -37,7 +39,9 @@ void setShellForTesting(Shell* s) {
 }
 
 bool isWebAddress(const QString& address) {
-    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (address.size() > kMaxAddressLength)
+        return false;
+    const QUrl url(encodedAddress(address), QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
         return false;
     const QString scheme = url.scheme().toLower();
@@ -48,7 +52,7 @@ bool openWebAddress(const QString& address) {
     // Addresses from the server or from files: never a local program or file.
     if (!isWebAddress(address))
         return false;
-    return shell().openAddress(address.trimmed());
+    return shell().openAddress(encodedAddress(address));
 }
 
 QString chatAddress(const QString& account) {

@@ -23,7 +23,9 @@ Shell& shell();
 // Replaces the shell (nullptr restores the desktop one). Not owned.
 void setShellForTesting(Shell* s);
 
-// An address taken from the server or a file: opened only for http and https.
+// An address taken from the server or a file: opened only for http and https,
+// percent-encoded as a browser would (common/webaddress.h), at most
+// kMaxAddressLength characters.
 bool isWebAddress(const QString& address);
 bool openWebAddress(const QString& address);
 

@@ -10,17 +10,38 @@
 #                          the server announces v4.1.0 with a signed demo build)
 #   TAMBERLO_DEMO_TOOL_RATE  bytes per second for the external tools (/tools/,
 #                          default 102400), slow enough to watch the download
+#
+# It builds only what the demo runs (the build target `demo`: the three
+# programs, the browser program, the pictures, the demo server and tool, the
+# signing tool); scripts/test.sh builds the rest in the same build directory.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 src=$PWD
+started=$SECONDS
+# One line as each stage begins, with the time taken so far.
+stage() {
+  local t=$((SECONDS - started))
+  printf 'run-demo: [%d/5] %s (%d:%02d so far)\n' "$1" "$2" $((t / 60)) $((t % 60))
+}
+
+stage 1 "system packages"
 bash scripts/setup.sh
 build=${TAMBERLO_BUILD:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build"
+stage 2 "configuring $build"
+# Configured as scripts/test.sh does, so that either builds on the other's work.
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(pwd)} CCACHE_NOHASHDIR=1
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+stage 3 "building the programs, the pictures and the demo server (target demo)"
+cmake --build "$build" --target demo
 build=$(cd "$build" && pwd)
 rundir=${TAMBERLO_DEMO_DIR:-$src/out/demo}
 port=${TAMBERLO_DEMO_PORT:-8640}
 base="http://127.0.0.1:$port"
+stage 4 "demo content: run directory, publisher key, signed demo build and tools"
 cmake --install "$build" --prefix "$rundir" >/dev/null
 rundir=$(cd "$rundir" && pwd)
 
@@ -34,7 +55,7 @@ declare -A demo=(
   [AddressLookupPage]="$base/ip/"
   [WebRadioPage]="$base/radio/"
   [SidePanelLink]="$base/forum/"
-  [StatusService]="$base/pa"
+  [StatusService]="$base"
   [QQShareService]="$base/share/qq"
   [TencentWeiboShareService]="$base/share/tweibo"
   [SinaWeiboShareService]="$base/share/sina"
@@ -71,6 +92,7 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 echo "Demo server: $base (requests logged to $log)"
+stage 5 "starting the launcher"
 
 cd "$rundir" # the skin and tab pictures are read from the current directory
 if [ -n "${DISPLAY:-}" ]; then

@@ -36,14 +36,21 @@ SkinList::SkinList(QWidget* parent) : SkinElement(ElementKind::List, parent) {
 
 SkinList::~SkinList() = default;
 
+void SkinList::relayOut() {
+    ++look_;
+    update();
+}
+
 void SkinList::setViewType(int type) {
     viewType_ = type == 1 ? 1 : 0;
+    relayOut();
     updateScrollBar();
     update();
 }
 
 void SkinList::addColumn(const QString& title, int width) {
     columns_.append({title, width});
+    relayOut();
     updateScrollBar();
     update();
 }
@@ -54,13 +61,14 @@ QString SkinList::columnTitle(int column) const {
 
 void SkinList::setImageList(std::shared_ptr<const ImageList> images) {
     images_ = std::move(images);
+    relayOut();
     updateScrollBar();
     update();
 }
 
 int SkinList::lineCount(const QString& text) {
     int lines = 1;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = 0; i < text.size() && lines < MaxCellLines; ++i) {
         if (text[i] == u'\r') {
             ++lines;
             if (i + 1 < text.size() && text[i + 1] == u'\n')
@@ -72,12 +80,31 @@ int SkinList::lineCount(const QString& text) {
     return lines;
 }
 
+QStringList SkinList::shownLines(const QString& text) {
+    // Only the part that can show is copied: a line is scanned to its end,
+    // but never copied past MaxShownLineLength characters.
+    QStringList lines;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    while (lines.size() < MaxCellLines) {
+        qsizetype end = start;
+        while (end < n && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        lines << text.mid(start, std::min(end - start, MaxShownLineLength));
+        if (end >= n)
+            break;
+        start = end + (text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n' ? 2 : 1);
+    }
+    return lines;
+}
+
 int SkinList::addRow(const QString& text, int icon) {
     Row row;
     row.cells << text;
     row.icon = icon;
     maxLines_ = std::max(maxLines_, lineCount(text));
     rows_.append(row);
+    layouts_.append(RowLayout{});
     updateScrollBar();
     update();
     return int(rows_.size());
@@ -90,6 +117,7 @@ void SkinList::setCellText(int row, int column, const QString& text) {
     while (cells.size() <= column)
         cells << QString();
     cells[column] = text;
+    layouts_[row - 1] = {};
     if (column == 0) {
         maxLines_ = 1;
         for (const Row& r : rows_)
@@ -115,6 +143,7 @@ void SkinList::clearRows() {
 
 void SkinList::setRows(QList<Row> rows) {
     rows_ = std::move(rows);
+    layouts_ = QList<RowLayout>(rows_.size());
     maxLines_ = 1;
     for (const Row& r : rows_)
         maxLines_ = std::max(maxLines_, lineCount(r.cells.value(0)));
@@ -256,8 +285,45 @@ int SkinList::rowAt(QPoint pos) const {
 void SkinList::setHovered(int row) {
     if (row == hovered_)
         return;
+    // Only the two rows change.
+    update(rowRect(hovered_));
     hovered_ = row;
-    update();
+    update(rowRect(hovered_));
+}
+
+const SkinList::RowLayout& SkinList::layoutOf(int row, int textRight) const {
+    RowLayout& layout = layouts_[row - 1];
+    if (layout.textRight == textRight && layout.look == look_)
+        return layout;
+    ++layoutsMade_;
+    layout = {};
+    layout.textRight = textRight;
+    layout.look = look_;
+    const Row& data = rows_[row - 1];
+    const QString first = data.cells.value(0);
+    if (viewType_ == 1) {
+        // Wrapped under the icon at paint time; at most what fits a tile.
+        layout.firstLines << shownLines(first).join(u'\n');
+        return layout;
+    }
+    const QFontMetrics fm(font());
+    int x = TextPadding;
+    if (images_)
+        x += images_->iconSize().width() + TextPadding;
+    const int columnRight = columns_.isEmpty() ? textRight : std::min(textRight, columns_[0].width);
+    const int firstWidth = columnRight - x - TextPadding;
+    for (const QString& line : shownLines(first))
+        layout.firstLines << fm.elidedText(line, Qt::ElideRight, firstWidth);
+    int left = columns_.isEmpty() ? textRight : columns_[0].width;
+    for (int c = 1; c < columns_.size(); ++c) {
+        const int w = std::min(columns_[c].width, textRight - left);
+        layout.cells << (w > 2 * TextPadding
+                             ? fm.elidedText(shownLines(data.cells.value(c)).join(u'\n'),
+                                             Qt::ElideRight, w - 2 * TextPadding)
+                             : QString());
+        left += columns_[c].width;
+    }
+    return layout;
 }
 
 void SkinList::paintEvent(QPaintEvent*) {
@@ -306,6 +372,7 @@ void SkinList::paintEvent(QPaintEvent*) {
         if (r.bottom() < view.top() || r.top() > view.bottom())
             continue;
         const Row& data = rows_[row - 1];
+        const RowLayout& layout = layoutOf(row, textRight);
         QRect face = viewType_ == 1 ? r.adjusted(3, 3, -3, -3) : r.adjusted(1, 0, -1, -1);
         if (viewType_ == 0)
             face.setRight(textRight - 1);
@@ -315,7 +382,6 @@ void SkinList::paintEvent(QPaintEvent*) {
             p.fillRect(face, skinpaint::colour(hoverColour_));
 
         const QImage icon = images_ ? images_->image(data.icon) : QImage();
-        const QString first = skinpaint::plainLines(data.cells.value(0));
         if (viewType_ == 1) {
             const QSize iconSize = images_ ? images_->iconSize() : QSize();
             if (!icon.isNull())
@@ -323,7 +389,8 @@ void SkinList::paintEvent(QPaintEvent*) {
             p.setPen(ink);
             p.drawText(QRect(r.left() + 4, r.top() + 12 + iconSize.height(), r.width() - 8,
                              r.height() - iconSize.height() - 14),
-                       Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, first);
+                       Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                       layout.firstLines.value(0));
             continue;
         }
         int x = TextPadding;
@@ -332,15 +399,15 @@ void SkinList::paintEvent(QPaintEvent*) {
                 p.drawImage(QPoint(x, r.top() + (r.height() - icon.height()) / 2), icon);
             x += images_->iconSize().width() + TextPadding;
         }
-        int columnRight = columns_.isEmpty() ? textRight : std::min(textRight, columns_[0].width);
-        const QStringList lines = first.split(u'\n');
+        const int columnRight =
+            columns_.isEmpty() ? textRight : std::min(textRight, columns_[0].width);
+        const QStringList& lines = layout.firstLines;
         const int lineH = fm.height();
         int y = r.top() + (r.height() - lineH * int(lines.size())) / 2;
         for (int i = 0; i < lines.size(); ++i) {
             p.setPen(i == 0 ? ink : soft);
             p.drawText(QRect(x, y, columnRight - x - TextPadding, lineH),
-                       Qt::AlignLeft | Qt::AlignVCenter,
-                       fm.elidedText(lines[i], Qt::ElideRight, columnRight - x - TextPadding));
+                       Qt::AlignLeft | Qt::AlignVCenter, lines[i]);
             y += lineH;
         }
         int left = columns_.isEmpty() ? textRight : columns_[0].width;
@@ -349,12 +416,17 @@ void SkinList::paintEvent(QPaintEvent*) {
             if (w > 2 * TextPadding) {
                 p.setPen(ink);
                 p.drawText(QRect(left + TextPadding, r.top(), w - 2 * TextPadding, r.height()),
-                           Qt::AlignLeft | Qt::AlignVCenter,
-                           fm.elidedText(data.cells.value(c), Qt::ElideRight, w - 2 * TextPadding));
+                           Qt::AlignLeft | Qt::AlignVCenter, layout.cells.value(c - 1));
             }
             left += columns_[c].width;
         }
     }
+}
+
+void SkinList::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange)
+        relayOut();
+    SkinElement::changeEvent(event);
 }
 
 void SkinList::resizeEvent(QResizeEvent* event) {

@@ -19,11 +19,20 @@ class ImageList;
 // A left press selects the row under the mouse (or none); a double-click
 // reports rowDoubleClicked and the host's element double-click; releasing
 // the right button reports rightButtonReleased.
+//
+// A row is laid out (split into lines, cut, elided) once for a width and
+// kept until its text, the width or the look changes; a paint only draws
+// what was laid out. A cell shows at most MaxCellLines lines of at most
+// MaxShownLineLength characters each, so a text of any length costs no more
+// than that.
 class SkinList : public SkinElement {
     Q_OBJECT
 public:
     static constexpr quint32 DefaultHoverColour = 0x14000000;
     static constexpr quint32 DefaultSelectedColour = 0x32000000;
+    // More characters than any row shows, at one pixel a character.
+    static constexpr qsizetype MaxShownLineLength = 1024;
+    static constexpr int MaxCellLines = 4;
 
     // A row: its cells (the first column first) and its icon index (-1: none).
     struct Row {
@@ -75,6 +84,10 @@ public:
     void setBackgroundColour(quint32 argb);
     void setTextColour(quint32 argb);
 
+    // Row layouts made so far (for tests and tools): a paint that finds its
+    // rows laid out makes none.
+    int rowLayoutsMade() const { return layoutsMade_; }
+
 signals:
     void selectionChanged(int row);
     void rowDoubleClicked(int row);
@@ -90,6 +103,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool dragsWindowFromTitleBar() const override { return false; }
 
 private:
@@ -97,6 +111,15 @@ private:
         QString title;
         int width;
     };
+    // What a paint draws of a row, for one width and look.
+    struct RowLayout {
+        int textRight = -1;
+        int look = -1;
+        QStringList firstLines; // view type 1: the one text under the icon
+        QStringList cells;      // columns after the first
+    };
+    const RowLayout& layoutOf(int row, int textRight) const;
+    void relayOut();
     bool hasHeader() const;
     int headerHeight() const;
     int rowHeight() const;
@@ -107,6 +130,7 @@ private:
     void updateScrollBar();
     void setHovered(int row);
     static int lineCount(const QString& text);
+    static QStringList shownLines(const QString& text);
 
     int viewType_ = 0;
     QList<Column> columns_;
@@ -114,7 +138,10 @@ private:
     std::shared_ptr<const ImageList> images_;
     int selected_ = 0;
     int hovered_ = 0;
-    int maxLines_ = 1; // lines of the tallest first cell
+    int maxLines_ = 1;                 // lines of the tallest first cell
+    mutable QList<RowLayout> layouts_; // parallel to rows_
+    int look_ = 0;                     // changes whenever every layout must go
+    mutable int layoutsMade_ = 0;
 
     quint32 hoverColour_ = DefaultHoverColour;
     quint32 selectedColour_ = DefaultSelectedColour;

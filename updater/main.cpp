@@ -1,5 +1,6 @@
 #include "common/deployment.h"
 #include "common/qttranslation.h"
+#include "platform/sessionbus.h"
 #include "skin/dialogs.h"
 #include "startdecision.h"
 #include "updatertexts.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     if (start == UpdaterStart::EndSilently)
         return 0;
 
+    avoidStartingSessionBus(); // none of its own where the desktop has none
     QApplication app(argc, argv);
     installQtChineseTranslation();
     if (start == UpdaterStart::AskForLauncher) {

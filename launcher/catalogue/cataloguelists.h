@@ -9,6 +9,20 @@
 
 namespace tamberlo::launcher {
 
+// Longest part of a field a row shows: more than any list's width can hold
+// at one pixel a character. A longer server field is cut to it (and its line
+// breaks become blanks: a row's text has its own two lines), so a field of
+// millions of characters costs no more than this to lay out.
+inline constexpr qsizetype kMaxShownField = 1024;
+
+// The part of a server field a row shows.
+QString shownField(const QString& field);
+
+// A notice is cut to this many characters and lines: the warning box is laid
+// out whole and must fit on a screen.
+inline constexpr qsizetype kMaxNoticeLength = 1000;
+inline constexpr int kMaxNoticeLines = 20;
+
 // What one load of the external-files list shows, made from the server's
 // bytes away from the user-interface thread. Entry i is line i + 1 of the
 // server file, tool number i + 1. A line with too few fields keeps its place
@@ -17,9 +31,11 @@ namespace tamberlo::launcher {
 struct ExternalFilesRows {
     QStringList texts;      // two-line row texts
     QList<bool> downloaded; // whether the tool file was there
-    QStringList addresses;  // field 4, empty when the line has none
-    QStringList notices;    // field 5 of a line of exactly five fields, else empty
-    QString newestTime;     // field 3 of the last line
+    // Field 4, empty when the line has none; kept whole up to one character
+    // past kMaxAddressLength, so a longer one stays recognisably too long.
+    QStringList addresses;
+    QStringList notices; // field 5 of a line of exactly five fields, else empty
+    QString newestTime;  // field 3 of the last line
     int count() const { return int(texts.size()); }
 };
 
@@ -47,7 +63,9 @@ struct SiteRows {
 
 SiteRows siteRows(const QByteArray& serverBytes);
 
-// A notice as the warning box shows it: every "&" starts a new line.
+// A notice as the warning box shows it: every "&" starts a new line; a
+// notice longer than kMaxNoticeLength characters or kMaxNoticeLines lines is
+// cut and ends in "……".
 QString noticeText(const QString& notice);
 
 } // namespace tamberlo::launcher

@@ -189,10 +189,9 @@ void ToolCatalogue::openOrDownloadExternalFile() {
         startDownloadedTool(path);
         return;
     }
-    // Only what the download manager may fetch; a row without an address
-    // downloads nothing.
-    if (!isDownloadAddress(address))
-        return;
+    // An address the download manager may not fetch (none, not http, https
+    // or ftp, too long) ends in the window like a failed transfer, with the
+    // box the user knows from there.
     pending_ = {address, path};
     QPointer<ToolCatalogue> self(this);
     openDownload_(host_, pending_, {[self] {
@@ -222,8 +221,11 @@ void ToolCatalogue::deleteExternalFile() {
 void ToolCatalogue::openSite() {
     // Server addresses open only as web addresses.
     const int n = sites_->selectedRow();
-    if (n > 0)
-        openWebAddress(siteAddresses_.value(n - 1));
+    if (n <= 0)
+        return;
+    const QString address = siteAddresses_.value(n - 1);
+    if (!openWebAddress(address))
+        showSiteNotOpened(address);
 }
 
 void ToolCatalogue::showSiteMenu() {

@@ -58,7 +58,8 @@ ToolDownloadForm::ToolDownloadForm(QWidget* owner, const PendingDownload& pendin
         label->setFontFace(kLabelFont);
         info_[i] = label;
     }
-    info_[0]->setText(captions_[0] + downloadFileName(pending.source));
+    info_[0]->setText(fileNameLine(captions_[0], downloadFileName(pending.source), info_[0]->font(),
+                                   info_[0]->width() - 2));
 
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("时钟2"));

@@ -3,6 +3,8 @@
 #include "common/numbertext.h"
 #include "common/progressposition.h"
 
+#include <QFontMetrics>
+#include <algorithm>
 #include <cmath>
 
 namespace tamberlo::launcher {
@@ -16,6 +18,22 @@ QStringList toolDownloadCaptions() {
 QString downloadFileName(const QString& source) {
     const qsizetype slash = source.lastIndexOf(QLatin1Char('/'));
     return slash < 0 ? source : source.mid(slash + 1);
+}
+
+QString fileNameLine(const QString& caption, const QString& fileName, const QFont& font,
+                     int width) {
+    // More than any label shows, even at one pixel a character.
+    constexpr qsizetype kKept = 512;
+    QString name = fileName.size() > 2 * kKept
+                       ? fileName.left(kKept) + QChar(0x2026) + fileName.right(kKept)
+                       : fileName;
+    for (QChar& c : name)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = u' ';
+    const QFontMetrics fm(font);
+    return caption +
+           fm.elidedText(name, Qt::ElideMiddle, std::max(0, width - fm.horizontalAdvance(caption)));
 }
 
 DownloadTickTexts downloadTickTexts(qint64 total, qint64 done, qint64 speed) {

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+class QFont;
+
 namespace tamberlo::launcher {
 
 // The tool download window's own texts.
@@ -23,6 +25,11 @@ QStringList toolDownloadCaptions();
 
 // The part of the source address after its last "/" (all of it without one).
 QString downloadFileName(const QString& source);
+
+// Info label 1: the caption and the file name, shortened in its middle (the
+// end, with the extension, stays) to what `width` pixels of `font` hold. A
+// name of any length costs no more than a line of the label to lay out.
+QString fileNameLine(const QString& caption, const QString& fileName, const QFont& font, int width);
 
 // What one timer tick shows, from the task's numbers.
 struct DownloadTickTexts {

@@ -2,14 +2,13 @@
 
 #include "common/deployment.h"
 #include "common/inifile.h"
+#include "common/longlines.h"
 #include "common/rundir.h"
 #include "common/serverfiles.h"
 #include "common/toolfiles.h"
 #include "common/updateinfo.h"
 #include "launcher/catalogue/cataloguelists.h"
 #include "platform/shell.h"
-
-#include <QUrl>
 
 namespace tamberlo::launcher {
 
@@ -72,11 +71,20 @@ SkinMessageOptions deleteFailedBox(QWidget* owner) {
                         messageicon::Error);
 }
 
-bool isDownloadAddress(const QString& address) {
-    const QUrl url(address.trimmed(), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() &&
-           (scheme == u"http" || scheme == u"https" || scheme == u"ftp");
+QString siteNotOpenedText(const QString& address) {
+    // The box shows the address's start on lines of its own.
+    constexpr qsizetype kShown = 200;
+    QString shown = address.trimmed().left(kShown);
+    for (QChar& c : shown)
+        if (c.isSpace())
+            c = u' ';
+    if (address.trimmed().size() > kShown)
+        shown += QStringLiteral("……");
+    return QStringLiteral("无法打开该网站的地址：\r\n") + breakLongLines(shown, 60);
+}
+
+void showSiteNotOpened(const QString& address) {
+    dialogs().plainMessage(siteNotOpenedText(address), kTitle, PlainIcon::Error);
 }
 
 } // namespace tamberlo::launcher

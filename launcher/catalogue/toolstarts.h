@@ -32,7 +32,9 @@ SkinMessageOptions noticeBox(QWidget* owner, const QString& notice);
 // A tool file that could not be deleted.
 SkinMessageOptions deleteFailedBox(QWidget* owner);
 
-// Download addresses the download manager is given: http, https and ftp.
-bool isDownloadAddress(const QString& address);
+// A site whose address cannot be opened (not an http or https address, even
+// percent-encoded): a plain box that says so, with the address's start.
+void showSiteNotOpened(const QString& address);
+QString siteNotOpenedText(const QString& address);
 
 } // namespace tamberlo::launcher

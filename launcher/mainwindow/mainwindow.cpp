@@ -12,6 +12,7 @@
 #include "launcher/mainwindow/menuset.h"
 #include "launcher/mainwindow/sharearea.h"
 #include "launcher/mainwindow/trayicon.h"
+#include "launcher/startup/contactstatus.h"
 #include "launcher/startup/homepagedata.h"
 #include "launcher/startup/startskin.h"
 #include "launcher/startup/versioncheck.h"
@@ -187,9 +188,15 @@ void MainWindow::buildAfterFirstPaint() {
                         : InclusionCounts{c->siteNewestTime(), c->siteRowCount()};
     });
     inclusion_->startAgreementFetch(catalogue_->fetchQueue());
+    // "时钟1" ticks every period; its first tick comes at a random moment
+    // of the first period, so launchers started together spread their polls.
     statusTimer_ = new QTimer(this);
-    statusTimer_->setInterval(5000);
-    connect(statusTimer_, &QTimer::timeout, inclusion_.get(), &InclusionPanel::pollStatus);
+    statusTimer_->setInterval(firstStatusTickDelayMs());
+    connect(statusTimer_, &QTimer::timeout, inclusion_.get(), [this] {
+        if (statusTimer_->interval() != kStatusPollPeriodMs)
+            statusTimer_->setInterval(kStatusPollPeriodMs);
+        inclusion_->pollStatus();
+    });
     statusTimer_->start();
 
     // 6. The popup menus: the main menu and its help submenu, then the two

@@ -70,7 +70,8 @@ public:
     ShareArea* shareArea() const { return shareArea_.get(); }
     // The agreement, support contacts and counts beside pages 4 and 5.
     InclusionPanel* inclusionPanel();
-    // "时钟1": the support contacts' status poll, every 5000 ms.
+    // "时钟1": the support contacts' status poll, every 5000 ms after a
+    // first tick at a random moment of the first period.
     QTimer* statusTimer();
     // The four version labels of the home page, top to bottom.
     SkinLabel* versionLabel(int i) const { return versionLabels_[i]; }

@@ -4,6 +4,7 @@
 #include "platform/http.h"
 
 #include <QMetaObject>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -28,7 +29,17 @@ QString contactStatusText(int contact, ContactState state) {
 }
 
 QString statusPictureAddress(const QString& service, const QString& account) {
-    return service + QStringLiteral("?p=1:") + account + QStringLiteral(":13");
+    QString base = service.trimmed();
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    // Settings written when the path was part of the value keep working.
+    if (!base.endsWith(QLatin1String("/pa")))
+        base += QStringLiteral("/pa");
+    return base + QStringLiteral("?p=1:") + account + QStringLiteral(":13");
+}
+
+int firstStatusTickDelayMs(int periodMs) {
+    return periodMs > 0 ? int(QRandomGenerator::global()->bounded(periodMs)) : 0;
 }
 
 bool isOnlinePicture(const QByteArray& body, const QByteArray& reference) {
@@ -85,7 +96,8 @@ void ContactStatusPoller::startCheck() {
         limits.maxBytes = 64 * 1024; // far above the picture; anything bigger is not it
         const QByteArray reference = readWholeFile(s.referencePath);
         for (int i = 0; i < s.accounts.size() && !raw->abandoned; ++i) {
-            const QByteArray body = httpGet(statusPictureAddress(s.service, s.accounts[i]), limits);
+            const QByteArray body =
+                connection_.get(statusPictureAddress(s.service, s.accounts[i]), limits);
             if (raw->abandoned)
                 break;
             const bool online = isOnlinePicture(body, reference);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/httpconnection.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -15,9 +17,19 @@ enum class ContactState { Unknown, Online, Offline };
 // "收录客服① [未知]", "收录客服② [在线]", ...
 QString contactStatusText(int contact, ContactState state);
 
-// The status-picture service's address for an account: service + "?p=1:" +
-// account + ":13".
+// The status-picture address for an account: the service's address +
+// "/pa?p=1:" + account + ":13". A service address that already ends in "/pa"
+// (as deployment settings once had to) gets only the query.
 QString statusPictureAddress(const QString& service, const QString& account);
+
+// Period of the status poll ("时钟1").
+inline constexpr int kStatusPollPeriodMs = 5000;
+
+// When the poll's first tick comes, in milliseconds: drawn anew each time,
+// anywhere in [0, periodMs), so that launchers started together (autostart
+// at login across an office, a network coming back) do not poll in step for
+// the rest of the day.
+int firstStatusTickDelayMs(int periodMs = kStatusPollPeriodMs);
 
 // Length of the picture the status service returns for an online account.
 inline constexpr int kStatusPictureBytes = 2693;
@@ -32,6 +44,11 @@ bool isOnlinePicture(const QByteArray& body, const QByteArray& reference);
 // are dropped. Every request gives up after requestTimeoutMs, so a check ends
 // well within the poll period even when the service stalls, and the
 // destructor waits at most that long for the threads still running.
+//
+// The checks ask over one kept connection, handed from each check's worker
+// to the next, so a launcher polling all day holds one connection to the
+// service instead of opening two every five seconds. A request that fails or
+// times out drops it; the next check connects again.
 class ContactStatusPoller : public QObject {
     Q_OBJECT
 public:
@@ -64,6 +81,7 @@ private:
 
     Settings settings_;
     std::vector<std::unique_ptr<Check>> checks_;
+    SharedHttpConnection connection_;
     quint64 current_ = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "common/updateinfo.h"
 #include "launcher/startup/textbetween.h"
 #include "platform/http.h"
+#include "platform/httpconnection.h"
 
 namespace tamberlo::launcher {
 
@@ -37,7 +38,7 @@ HomePageData homePageData(const QByteArray& announcement, const QByteArray& look
 
 HomePageData loadHomePageData() {
     const QByteArray announcement = fetchServerFile(serverfiles::kAnnouncement);
-    return homePageData(announcement, httpGet(deployment().addressLookupPage));
+    return homePageData(announcement, serverConnection().get(deployment().addressLookupPage));
 }
 
 QString feedbackAddress() {

@@ -1,7 +1,7 @@
 #include "serverfetchqueue.h"
 
 #include "common/deployment.h"
-#include "platform/http.h"
+#include "platform/httpconnection.h"
 
 #include <QPointer>
 #include <QSocketNotifier>
@@ -53,7 +53,8 @@ struct ServerFetchQueue::State {
             }
             FetchLimits limits;
             limits.cancel = &state->cancelled;
-            const QByteArray bytes = httpGet(job.address, limits);
+            // On the kept server connection, like the start-up fetches.
+            const QByteArray bytes = serverConnection().get(job.address, limits);
             std::function<void()> apply = job.prepare ? job.prepare(bytes) : nullptr;
             std::lock_guard lock(state->mutex);
             if (state->ownerAlive && apply) {

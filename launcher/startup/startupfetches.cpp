@@ -3,6 +3,7 @@
 #include "common/deployment.h"
 #include "common/serverfiles.h"
 #include "platform/http.h"
+#include "platform/httpconnection.h"
 
 namespace tamberlo::launcher {
 
@@ -20,7 +21,7 @@ StartupFetches::StartupFetches()
             return;
         }
         announcementPromise_.set_value(fetchServerFile(serverfiles::kAnnouncement));
-        addressPromise_.set_value(httpGet(deployment().addressLookupPage));
+        addressPromise_.set_value(serverConnection().get(deployment().addressLookupPage));
     });
 }
 

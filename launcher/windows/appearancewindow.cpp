@@ -14,6 +14,7 @@
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QScreen>
 
 namespace tamberlo::launcher {
@@ -168,16 +169,57 @@ void AppearanceWindow::applySkin(int n) {
     sf::keepShippedSkin(n);
 }
 
+QString AppearanceWindow::notAFileText() {
+    return QStringLiteral("所选的不是一个普通的图片文件，外观没有改变。");
+}
+
+QString AppearanceWindow::tooLargeText() {
+    return QStringLiteral("图片文件超过 %1 MB，无法用作皮肤，外观没有改变。")
+        .arg(MaxOwnPictureBytes / (1024 * 1024));
+}
+
+QString AppearanceWindow::unreadableText() {
+    return QStringLiteral("无法读取所选的图片文件，外观没有改变。");
+}
+
+QString AppearanceWindow::tooManyPixelsText() {
+    // The decoder's limit counts four bytes a pixel.
+    const qint64 pixels = qint64(QImageReader::allocationLimit()) * 1024 * 1024 / 4;
+    return QStringLiteral("图片的尺寸太大（超过 %1 万像素），无法用作皮肤，外观没有改变。")
+        .arg(pixels / 10000);
+}
+
 void AppearanceWindow::chooseOwnPicture() {
     const QPointer<AppearanceWindow> self(this);
     const QString path = dialogs().openFileName(this, kPictureFilter);
     if (!self || path.isEmpty())
         return;
-    const QByteArray picture = readWholeFile(path);
+    // Read on this thread: the file is at most 64 MiB, and the skin it
+    // becomes is decoded here anyway.
+    const BoundedRead read = readRegularFile(path, MaxOwnPictureBytes);
+    QString refusal;
+    switch (read.outcome) {
+    case BoundedRead::Read:
+        break;
+    case BoundedRead::NotAFile:
+        refusal = notAFileText();
+        break;
+    case BoundedRead::TooLarge:
+        refusal = tooLargeText();
+        break;
+    case BoundedRead::Unreadable:
+        refusal = unreadableText();
+        break;
+    }
     // A picture the decoder would refuse to allocate is turned away whole:
     // the look stays and nothing is kept.
-    if (skinpaint::exceedsDecodeLimit(picture))
+    if (refusal.isEmpty() && skinpaint::exceedsDecodeLimit(read.bytes))
+        refusal = tooManyPixelsText();
+    if (!refusal.isEmpty()) {
+        dialogs().plainMessage(refusal, QStringLiteral("Tamberlo"), PlainIcon::Error);
         return;
+    }
+    const QByteArray& picture = read.bytes;
     choiceMade_ = true;
     if (main_)
         main_->setSkin(picture);

@@ -29,6 +29,13 @@ public:
     static constexpr int ThumbnailSide = 122;
     static const QString kTitle;
     static const QString kPictureFilter;
+    // A picture of one's own is read only up to this size.
+    static constexpr qint64 MaxOwnPictureBytes = 64 * 1024 * 1024;
+    // What the plain box says when a chosen picture is turned away.
+    static QString notAFileText();
+    static QString tooLargeText();
+    static QString unreadableText();
+    static QString tooManyPixelsText();
 
     // `mainWindow` is the window whose look changes; `owner` keeps this one
     // above it (nullptr: a window of its own).

@@ -69,8 +69,8 @@ TEST(ListFile, AnswersUpToTheFetchCapAreSplitQuickly) {
         {"one line of 1 MiB", QByteArray(1024 * 1024, 'a'), 1, 1},
         {"one line of 16 MiB", QByteArray(kCap, 'a'), 1, 1},
         {"16 MiB of double-byte characters", QByteArray(kCap, '\xD6'), 1, 1},
-        {"16 MiB of line ends", QByteArray(kCap, '\n').replace("\n\n", "\r\n"), kCap / 2, 0},
-        {"16 MiB of short lines", lines, lines.count("\r\n"), 5},
+        {"16 MiB of line ends", QByteArray(kCap, '\n').replace("\n\n", "\r\n"), kMaxListLines, 0},
+        {"16 MiB of short lines", lines, kMaxListLines, 5},
         {"one line of 16 MiB of field separators", QByteArray(kCap, '|'), 1, kMaxListFields},
     };
     for (const auto& c : cases) {
@@ -81,6 +81,40 @@ TEST(ListFile, AnswersUpToTheFetchCapAreSplitQuickly) {
         ASSERT_EQ(parsed.size(), c.lines) << c.name;
         EXPECT_EQ(parsed.first().size(), c.fieldsOfFirst) << c.name;
     }
+}
+
+// A list keeps its first kMaxListLines lines in their places, and of a field
+// only its first kMaxListFieldBytes bytes, never half a character.
+TEST(ListFile, KeepsTheFirstLinesAndTheStartOfEachField) {
+    QByteArray numbered;
+    for (int n = 1; n <= kMaxListLines + 5; ++n)
+        numbered += QByteArray::number(n) + "|x\r\n";
+    const QList<QStringList> lines = parseListFile(numbered);
+    ASSERT_EQ(lines.size(), kMaxListLines);
+    EXPECT_EQ(lines[0], (QStringList{"1", "x"}));
+    EXPECT_EQ(lines.last(), (QStringList{QString::number(kMaxListLines), "x"}));
+
+    const QString doubleByte(kMaxListFieldBytes, u'中'); // two bytes each
+    const struct {
+        const char* name;
+        QByteArray line;
+        QStringList expected;
+    } cases[] = {
+        {"a field of exactly the bound",
+         QByteArray(kMaxListFieldBytes, 'a') + "|b",
+         {QString(kMaxListFieldBytes, u'a'), "b"}},
+        {"a longer field, then the next",
+         QByteArray(kMaxListFieldBytes + 9, 'a') + "|b",
+         {QString(kMaxListFieldBytes, u'a'), "b"}},
+        {"double-byte characters: an even cut",
+         toGbk(doubleByte) + "|b",
+         {doubleByte.left(kMaxListFieldBytes / 2), "b"}},
+        {"double-byte characters after one byte: the half character goes",
+         "a" + toGbk(doubleByte) + "|b",
+         {QStringLiteral("a") + doubleByte.left(kMaxListFieldBytes / 2 - 1), "b"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parseListFile(c.line), QList<QStringList>{c.expected}) << c.name;
 }
 
 TEST(ListFile, TextEndsAtTheFirstNul) {

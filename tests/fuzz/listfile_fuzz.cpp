@@ -30,6 +30,19 @@ QList<QByteArray> plainSplit(const QByteArray& text, const QByteArray& sep) {
     return parts;
 }
 
+// The first kMaxListFieldBytes bytes of a field, without half a character.
+QByteArray plainCut(const QByteArray& field) {
+    qsizetype kept = 0, i = 0;
+    while (i < field.size()) {
+        const auto b = static_cast<unsigned char>(field[i]);
+        i += (b >= 0x81 && b <= 0xFE && i + 1 < field.size()) ? 2 : 1;
+        if (i > kMaxListFieldBytes)
+            break;
+        kept = i;
+    }
+    return field.left(kept);
+}
+
 QByteArray rejoin(const QList<QStringList>& lines) {
     QByteArray out;
     for (const QStringList& fields : lines) {
@@ -52,10 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(splitGbk(text, "|") == plainSplit(text, "|"));
     QList<QStringList> expected;
     bool storable = true;
-    for (const QByteArray& line : plainSplit(text, "\r\n")) {
+    for (const QByteArray& line : plainSplit(text, "\r\n").mid(0, kMaxListLines)) {
         QStringList fields;
         for (const QByteArray& field : plainSplit(line, "|").mid(0, kMaxListFields)) {
-            fields << fromGbk(field);
+            fields << fromGbk(plainCut(field));
             storable = storable && fromGbk(toGbk(fields.last())) == fields.last() &&
                        !fields.last().contains(QChar(0xFFFD));
         }

@@ -350,21 +350,62 @@ TEST_F(AppearanceTest, BadPictures) {
         run.writeBytes(QStringLiteral("bad.png"), c.bytes);
         dialogs.openAnswers.push_back(run.file(QStringLiteral("bad.png")));
 
+        dialogs.plain.clear();
         AppearanceWindow w(&main, nullptr);
         w.customButton()->click();
 
         if (c.kept) {
+            EXPECT_TRUE(dialogs.plain.empty());
             EXPECT_EQ(currentSkin(), c.bytes);
             EXPECT_FALSE(colourFileExists());
             EXPECT_FALSE(main.hasSkinPicture());
             expectLook(main, QColor(10, 20, 30));
         } else {
+            // Told, not silently dropped.
+            ASSERT_EQ(dialogs.plain.size(), 1u);
+            EXPECT_EQ(dialogs.plain[0].text, AppearanceWindow::tooManyPixelsText());
+            EXPECT_EQ(dialogs.plain[0].title, QStringLiteral("Tamberlo"));
             EXPECT_EQ(currentSkin(), skinPicture(4));
             EXPECT_EQ(file(QStringLiteral("UI/skin/Color.txt")), QByteArray("1"));
             EXPECT_EQ(main.skinPictureBytes(), skinPicture(4));
             expectLook(main, skinColour(4));
         }
         EXPECT_TRUE(w.isEnabled());
+    }
+}
+
+// Only a regular file of at most 64 MiB is read: a device that never ends,
+// a directory or a file too large leaves everything as it was and says why.
+TEST_F(AppearanceTest, OnlyRegularFilesUpToTheBoundAreRead) {
+    QFile huge(run.file(QStringLiteral("huge.png")));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(AppearanceWindow::MaxOwnPictureBytes + 1)); // sparse
+    huge.close();
+    QDir(run.path()).mkpath(QStringLiteral("folder.png"));
+    const struct {
+        const char* what;
+        QString path;
+        QString text;
+    } cases[] = {
+        {"a device that never ends", QStringLiteral("/dev/zero"), AppearanceWindow::notAFileText()},
+        {"a directory", run.file(QStringLiteral("folder.png")), AppearanceWindow::notAFileText()},
+        {"one byte over 64 MiB", huge.fileName(), AppearanceWindow::tooLargeText()},
+        {"a file that is not there", run.file(QStringLiteral("gone.png")),
+         AppearanceWindow::unreadableText()},
+    };
+    EXPECT_TRUE(AppearanceWindow::tooLargeText().contains(QStringLiteral("64 MB")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        run.writeBytes(QStringLiteral("UI/skin/skin.png"), skinPicture(4));
+        main.setSkin(skinPicture(4));
+        dialogs.plain.clear();
+        dialogs.openAnswers.push_back(c.path);
+        AppearanceWindow w(&main, nullptr);
+        w.customButton()->click();
+        ASSERT_EQ(dialogs.plain.size(), 1u);
+        EXPECT_EQ(dialogs.plain[0].text, c.text);
+        EXPECT_EQ(currentSkin(), skinPicture(4));
+        EXPECT_EQ(main.skinPictureBytes(), skinPicture(4));
     }
 }
 

@@ -5,8 +5,10 @@
 #include "common/deployment.h"
 #include "common/files.h"
 #include "common/gbk.h"
+#include "common/listfile.h"
 #include "launcher/catalogue/listmenus.h"
 #include "launcher/catalogue/toolcatalogue.h"
+#include "launcher/catalogue/toolstarts.h"
 #include "skin/imagelist.h"
 #include "skin/popupmenu.h"
 #include "skin/skinbutton.h"
@@ -381,15 +383,16 @@ TEST_F(CatalogueTest, SelectionComesBackAfterAReload) {
     EXPECT_EQ(external()->selectedRow(), 0);
 }
 
-TEST_F(CatalogueTest, ShortLineKeepsItsPlaceAndDownloadsNothing) {
+TEST_F(CatalogueTest, ShortLineKeepsItsPlaceAndEveryAbsentToolGoesToTheWindow) {
     server.serve("/kestrin/toolwbrj.txt",
                  gbkLines({QStringLiteral("甲|1MB|t1|") + server.url("/tools/c01.exe"),
                            QStringLiteral("半行|2MB"),
                            QStringLiteral("丙|3MB|t3|") + server.url("/tools/c03.exe"),
-                           QStringLiteral("丁|4MB|t4|file:///bin/sh")}));
+                           QStringLiteral("丁|4MB|t4|file:///bin/sh"),
+                           QStringLiteral("戊|5MB|t5|http://host/QQ tool.exe")}));
     putTool(QStringLiteral("c03.exe"));
     build();
-    ASSERT_EQ(catalogue->externalRowCount(), 4);
+    ASSERT_EQ(catalogue->externalRowCount(), 5);
     EXPECT_EQ(external()->cellText(2, 0), QStringLiteral("半行\r\n未下载  大小：2MB") + kGap);
     EXPECT_EQ(external()->cellText(3, 0), QStringLiteral("丙\r\n已下载  大小：3MB") + kGap + "t3");
 
@@ -398,13 +401,53 @@ TEST_F(CatalogueTest, ShortLineKeepsItsPlaceAndDownloadsNothing) {
     ASSERT_EQ(shell.starts().size(), 1u);
     EXPECT_EQ(shell.starts()[0].path, tool("c03.exe"));
 
-    // Without an address, or with one the download manager may not fetch.
-    for (int row : {2, 4}) {
+    // Without an address, with one the download manager may not fetch, or
+    // with a blank: the window takes each and says what became of it (an
+    // unusable address ends there like a failed transfer).
+    for (int row : {2, 4, 5}) {
         external()->setSelectedRow(row);
         catalogue->openOrDownloadExternalFile();
     }
-    EXPECT_TRUE(downloads.empty());
+    ASSERT_EQ(downloads.size(), 3u);
+    EXPECT_EQ(downloads[0].pending.source, QString());
+    EXPECT_EQ(downloads[0].pending.target, tool("c02.exe"));
+    EXPECT_EQ(downloads[1].pending.source, QStringLiteral("file:///bin/sh"));
+    EXPECT_EQ(downloads[2].pending.source, QStringLiteral("http://host/QQ tool.exe"));
+    EXPECT_EQ(downloads[2].pending.target, tool("c05.exe"));
     EXPECT_EQ(shell.starts().size(), 1u);
+}
+
+// A server list is kept up to its first 10,000 lines, in their places; the
+// rest is not read.
+TEST_F(CatalogueTest, HugeListsKeepTheirFirstTenThousandLines) {
+    server.serve("/kestrin/toolwbrj.txt", gbkLines(toolLines(server, 1, kMaxListLines + 3)));
+    QStringList sites;
+    for (int n = 1; n <= kMaxListLines + 2; ++n)
+        sites << QStringLiteral("站%1|t%1|http://s%1.example/").arg(n);
+    server.serve("/kestrin/toolmzdh.txt", gbkLines(sites));
+    build();
+    ASSERT_EQ(catalogue->externalRowCount(), kMaxListLines);
+    EXPECT_EQ(external()->cellText(kMaxListLines, 0),
+              QStringLiteral("工具%1\r\n未下载  大小：%1MB").arg(kMaxListLines) + kGap +
+                  QStringLiteral("t%1").arg(kMaxListLines));
+    EXPECT_EQ(catalogue->downloadAddress(kMaxListLines),
+              server.url("/tools/c" + std::to_string(kMaxListLines) + ".exe"));
+    EXPECT_EQ(catalogue->downloadAddress(kMaxListLines + 1), QString());
+    EXPECT_EQ(catalogue->externalNewestTime(), QStringLiteral("t%1").arg(kMaxListLines));
+    ASSERT_EQ(catalogue->siteRowCount(), kMaxListLines);
+    EXPECT_EQ(catalogue->siteList()->cellText(kMaxListLines, 0),
+              QStringLiteral("站%1").arg(kMaxListLines));
+    EXPECT_EQ(catalogue->siteAddress(kMaxListLines),
+              QStringLiteral("http://s%1.example/").arg(kMaxListLines));
+
+    // 16 MiB of line ends: as many empty rows, the last one still a tool.
+    server.serve("/kestrin/toolwbrj.txt", QByteArray(16 << 20, '\n').replace("\n\n", "\r\n"));
+    reloadExternal();
+    EXPECT_EQ(catalogue->externalRowCount(), kMaxListLines);
+    external()->setSelectedRow(kMaxListLines);
+    catalogue->openOrDownloadExternalFile();
+    ASSERT_EQ(downloads.size(), 1u);
+    EXPECT_EQ(downloads[0].pending.target, tool(QStringLiteral("c%1.exe").arg(kMaxListLines)));
 }
 
 TEST_F(CatalogueTest, DeliveredToolsStartWithTheTokenDownloadedOnesWithout) {
@@ -610,23 +653,34 @@ TEST_F(CatalogueTest, SitesOpenAsWebAddressesOnly) {
     server.serve(
         "/kestrin/toolmzdh.txt",
         gbkLines({QStringLiteral("官网|2014年|http://site.example/|多余"),
-                  QStringLiteral("本地|2013年|file:///etc/passwd"), QStringLiteral("只有名字")}));
+                  QStringLiteral("本地|2013年|file:///etc/passwd"), QStringLiteral("只有名字"),
+                  QStringLiteral("空格|2012年|http://site.example/a b{c}")}));
     build();
     SkinList* sites = catalogue->siteList();
-    ASSERT_EQ(sites->rowCount(), 3);
+    ASSERT_EQ(sites->rowCount(), 4);
     EXPECT_EQ(sites->cellText(1, 0), QStringLiteral("官网"));
     EXPECT_EQ(sites->cellText(1, 1), QStringLiteral("2014年"));
     EXPECT_EQ(catalogue->siteNewestTime(), QStringLiteral("2014年"));
-    for (int row : {1, 2, 3, 0}) {
+    for (int row : {1, 2, 3, 4, 0}) {
         sites->setSelectedRow(row);
         catalogue->openSite();
     }
-    EXPECT_EQ(shell.openedAddresses(), QStringList{QStringLiteral("http://site.example/")});
+    // A blank or a brace is sent as a browser would send it.
+    EXPECT_EQ(shell.openedAddresses(),
+              (QStringList{QStringLiteral("http://site.example/"),
+                           QStringLiteral("http://site.example/a%20b%7Bc%7D")}));
+    // The others say that they cannot be opened.
+    ASSERT_EQ(dialogs.plain.size(), 2u);
+    EXPECT_EQ(dialogs.plain[0].text, siteNotOpenedText(QStringLiteral("file:///etc/passwd")));
+    EXPECT_TRUE(dialogs.plain[0].text.startsWith(QStringLiteral("无法打开该网站的地址：")));
+    EXPECT_EQ(dialogs.plain[0].title, QStringLiteral("Tamberlo"));
+    EXPECT_EQ(dialogs.plain[0].icon, PlainIcon::Error);
+    EXPECT_EQ(dialogs.plain[1].text, siteNotOpenedText(QString()));
 
     // A double-click on a row opens it.
     host.show();
     QTest::mouseDClick(sites, Qt::LeftButton, {}, sites->rowRect(1).center());
-    EXPECT_EQ(shell.openedAddresses().size(), 2);
+    EXPECT_EQ(shell.openedAddresses().size(), 3);
 }
 
 TEST_F(CatalogueTest, ListsAreAskedForInOrderAndAStalledServerFreezesNothing) {

@@ -2,8 +2,10 @@
 // server's bytes: row texts, tool numbers, addresses, notices, newest times.
 
 #include "common/gbk.h"
+#include "common/webaddress.h"
 #include "launcher/catalogue/cataloguelists.h"
 #include "launcher/catalogue/toolstarts.h"
+#include "platform/downloadsettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -160,20 +162,88 @@ TEST(CatalogueTexts, NoticeLinesAndDownloadAddresses) {
     EXPECT_EQ(noticeText(QStringLiteral("&a&&")), QStringLiteral("\r\na\r\n\r\n"));
     EXPECT_EQ(noticeText(QStringLiteral("无")), QStringLiteral("无"));
 
+    // As a browser or curl would send them; the scheme rule stays.
     const std::pair<const char*, bool> addresses[] = {
         {"http://127.0.0.1:8640/tools/c01.exe", true},
         {"https://example.com/c.exe", true},
         {"FTP://example.com/c.exe", true},
         {" http://example.com/c.exe ", true},
+        {"http://host/QQ tool.exe", true},
+        {"http://host/{a}^<b>\"c\"`d`.exe", true},
+        {"http://host/100%.exe", true},
+        {"http://host/%E5%B7%A5.exe", true},
         {"", false},
         {"c01.exe", false},
         {"file:///bin/sh", false},
         {"javascript:alert(1)", false},
         {"http://", false},
         {"tencent://message/?uin=1", false},
+        {"ht tp://host/c.exe", false},
+        {"http://bad host/c.exe", false},
     };
     for (const auto& [address, ok] : addresses)
         EXPECT_EQ(isDownloadAddress(QString::fromUtf8(address)), ok) << address;
+    const QString longest = QStringLiteral("http://host/") + QString(kMaxAddressLength - 12, u'a');
+    EXPECT_TRUE(isDownloadAddress(longest));
+    EXPECT_FALSE(isDownloadAddress(longest + u'a'));
+}
+
+// A notice of any length gives a box that fits a screen.
+TEST(CatalogueTexts, LongNoticesAreCut) {
+    const struct {
+        const char* name;
+        QString notice;
+        qsizetype maxLength;
+        int lines;
+        bool cut;
+    } cases[] = {
+        {"one line of a million characters", QString(1 << 20, u'注'), kMaxNoticeLength + 2, 1,
+         true},
+        {"a million line breaks", QString(1 << 20, u'&'), 2 * kMaxNoticeLines + 2, kMaxNoticeLines,
+         true},
+        {"the longest notice kept whole", QString(kMaxNoticeLength, u'a'), kMaxNoticeLength, 1,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = noticeText(c.notice);
+        EXPECT_LE(text.size(), c.maxLength);
+        EXPECT_EQ(text.count(QStringLiteral("\r\n")) + 1, c.lines);
+        EXPECT_EQ(text.endsWith(QStringLiteral("……")), c.cut);
+    }
+}
+
+// Fields of a million characters: a row gets what it can show, an address
+// stays whole up to its bound and is then recognisably too long.
+TEST(ExternalFilesRows, LongFieldsAreCutToWhatARowShows) {
+    const QString mega(1 << 20, u'工');
+    const QString address = QStringLiteral("http://s/") + QString(kMaxAddressLength - 9, u'a');
+    const QString line = mega + u'|' + mega + u'|' + mega + u'|' + address + u'|' + mega;
+    const ExternalFilesRows rows = externalFilesRows(toGbk(line), [](int) { return false; });
+    ASSERT_EQ(rows.count(), 1);
+    const QString cut = mega.left(kMaxShownField);
+    EXPECT_EQ(rows.texts[0], absentRow(cut, cut, cut));
+    EXPECT_EQ(rows.newestTime, cut);
+    EXPECT_EQ(rows.addresses[0], address);
+    EXPECT_TRUE(isDownloadAddress(rows.addresses[0]));
+    EXPECT_LE(noticeText(rows.notices[0]).size(), kMaxNoticeLength + 2);
+
+    const ExternalFilesRows tooLong =
+        externalFilesRows(toGbk(QStringLiteral("t|1MB|t|") + address + QStringLiteral("aaaa")),
+                          [](int) { return false; });
+    EXPECT_EQ(tooLong.addresses[0].size(), kMaxAddressLength + 1);
+    EXPECT_FALSE(isDownloadAddress(tooLong.addresses[0]));
+
+    // A field's own line breaks would add lines to the row.
+    EXPECT_EQ(shownField(QStringLiteral("a\rb\nc")), QStringLiteral("a b c"));
+
+    const SiteRows sites =
+        siteRows(toGbk(mega + u'|' + mega + QStringLiteral("|http://site.example/")));
+    ASSERT_EQ(sites.count(), 1);
+    EXPECT_EQ(sites.names[0], cut);
+    EXPECT_EQ(sites.times[0], cut);
+    EXPECT_EQ(sites.newestTime, cut);
+    EXPECT_EQ(sites.addresses[0], QStringLiteral("http://site.example/"));
 }
 
 } // namespace

@@ -14,8 +14,11 @@
 #include <QTest>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <set>
+#include <thread>
 
 namespace tamberlo::launcher {
 namespace {
@@ -80,10 +83,21 @@ TEST(ContactStatusPicture, OnlyTheReferenceItselfIsOnline) {
         EXPECT_EQ(isOnlinePicture(c.body, c.reference), c.online) << c.what;
 }
 
+// The setting is the service's address; "/pa" is the program's to add. A
+// value that already ends in "/pa" (as settings once had to) still works.
 TEST(ContactStatusPicture, AddressOfTheService) {
-    EXPECT_EQ(
-        statusPictureAddress(QStringLiteral("http://s.example/pa"), QStringLiteral("800100200")),
-        QStringLiteral("http://s.example/pa?p=1:800100200:13"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://s.example", "http://s.example/pa?p=1:800100200:13"},
+        {"http://s.example/", "http://s.example/pa?p=1:800100200:13"},
+        {"http://s.example:8640/status", "http://s.example:8640/status/pa?p=1:800100200:13"},
+        {"http://s.example/pa", "http://s.example/pa?p=1:800100200:13"},
+        {"http://s.example/pa/", "http://s.example/pa?p=1:800100200:13"},
+        {"http://s.example/spa", "http://s.example/spa/pa?p=1:800100200:13"},
+    };
+    for (const auto& [service, address] : cases)
+        EXPECT_EQ(statusPictureAddress(QString::fromLatin1(service), QStringLiteral("800100200")),
+                  QString::fromLatin1(address))
+            << service;
 }
 
 class ContactStatusPollerTest : public ::testing::Test {
@@ -93,7 +107,7 @@ protected:
     }
     ContactStatusPoller::Settings settings(long timeoutMs = 2000) const {
         ContactStatusPoller::Settings s;
-        s.service = server.url("/pa");
+        s.service = server.baseUrl();
         s.accounts = {QStringLiteral("111"), QStringLiteral("222")};
         s.referencePath = run.file(QStringLiteral("UI/picture/online.gif"));
         s.requestTimeoutMs = timeoutMs;
@@ -265,6 +279,78 @@ TEST_F(ContactStatusPollerTest, StalledServiceLeavesNoThreadsBehind) {
         EXPECT_LT(longestGapMs, 1000) << c.what;
         EXPECT_EQ(processThreads(), before) << c.what;
     }
+}
+
+// Each tick asks over the connection the last tick used; when it is gone
+// (closed by the service while idle, or dropped after a request that timed
+// out) the next tick connects again and answers as before.
+TEST(ContactStatusPollerConnection, KeptAcrossTicksAndReplacedWhenDropped) {
+    struct Case {
+        const char* what;
+        int serverKeepAliveSeconds;
+        int pauseBeforeSecondTickMs;
+        bool firstRequestStalls; // past the request time-out
+        int connections;         // after the second tick
+    } cases[] = {
+        {"kept across ticks", 5, 0, false, 1},
+        {"closed by the service while idle", 1, 1600, false, 2},
+        {"dropped after a timed-out request", 5, 0, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempRunDir run;
+        run.writeBytes(QStringLiteral("UI/picture/online.gif"), onlinePicture());
+        TestHttpServer server(c.serverKeepAliveSeconds);
+        std::atomic<int> requests{0};
+        const bool stallFirst = c.firstRequestStalls;
+        server.handle("/pa", [&, stallFirst](const httplib::Request&, httplib::Response& res) {
+            if (requests++ == 0 && stallFirst)
+                std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            const QByteArray body = onlinePicture();
+            res.set_content(body.constData(), size_t(body.size()), "image/gif");
+        });
+        ContactStatusPoller::Settings s;
+        s.service = server.url("/pa");
+        s.accounts = {QStringLiteral("111"), QStringLiteral("222")};
+        s.referencePath = run.file(QStringLiteral("UI/picture/online.gif"));
+        s.requestTimeoutMs = 300;
+        ContactStatusPoller poller(s);
+        QSignalSpy spy(&poller, &ContactStatusPoller::statusChecked);
+        const auto tick = [&] {
+            poller.startCheck();
+            return QTest::qWaitFor([&] { return poller.runningChecks() == 0; }, 10000);
+        };
+        ASSERT_TRUE(tick());
+        QTest::qWait(c.pauseBeforeSecondTickMs);
+        ASSERT_TRUE(tick());
+        for (int i = 0; i < 3; ++i) // and it stays at that
+            ASSERT_TRUE(tick());
+        QTest::qWait(20);
+        EXPECT_EQ(server.connectionCount(), c.connections);
+        // The last tick's answers are right, whatever happened before.
+        const Results results = collect(spy);
+        ASSERT_GE(results.size(), 2u);
+        EXPECT_EQ(Results(results.end() - 2, results.end()), (Results{{1, true}, {2, true}}));
+    }
+}
+
+TEST(ContactStatusPoll, FirstTickFallsAnywhereWithinTheFirstPeriod) {
+    int lowest = kStatusPollPeriodMs, highest = -1;
+    std::set<int> seen;
+    for (int i = 0; i < 400; ++i) {
+        const int d = firstStatusTickDelayMs();
+        ASSERT_GE(d, 0);
+        ASSERT_LT(d, kStatusPollPeriodMs);
+        lowest = std::min(lowest, d);
+        highest = std::max(highest, d);
+        seen.insert(d);
+    }
+    // Spread over the period rather than bunched (each bound fails with
+    // a chance of 0.75^400 for an even draw).
+    EXPECT_LT(lowest, kStatusPollPeriodMs / 4);
+    EXPECT_GT(highest, kStatusPollPeriodMs * 3 / 4);
+    EXPECT_GT(seen.size(), 300u);
+    EXPECT_EQ(firstStatusTickDelayMs(1), 0);
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QImage>
 #include <QSignalSpy>
@@ -31,8 +32,10 @@
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <mutex>
 
 namespace tamberlo::launcher {
 namespace {
@@ -83,7 +86,7 @@ protected:
                            "TencentWeiboShareService=http://t.example\n"
                            "SinaWeiboShareService=http://sina.example\n"
                            "SinaWeiboAppKey=KEY9\n")
-                .arg(server.url("/pa")));
+                .arg(server.baseUrl()));
         server.serve("/kestrin/kestringg.txt", gbkText(QStringLiteral("公告")));
         for (const char* name : {"a2.png", "fxa.png", "fxb.png", "fxc.png"})
             run.writeBytes(QStringLiteral("UI/picture/") + QLatin1String(name), pngBytes());
@@ -153,9 +156,32 @@ TEST_F(InclusionTest, PanelIsBuiltHiddenBesideThePages) {
         EXPECT_TRUE(p->contactButton(k)->hasImage());
         EXPECT_EQ(p->contactButton(k)->kind(), ElementKind::Button);
     }
-    // "时钟1" runs from the window's creation.
-    EXPECT_EQ(w.statusTimer()->interval(), 5000);
+    // "时钟1" runs from the window's creation; its first tick comes within
+    // the first period.
     EXPECT_TRUE(w.statusTimer()->isActive());
+    EXPECT_GE(w.statusTimer()->interval(), 0);
+    EXPECT_LT(w.statusTimer()->interval(), 5000);
+}
+
+TEST_F(InclusionTest, FirstStatusTickWithinTheFirstPeriodThenEveryPeriod) {
+    std::atomic<int> statusRequests{0};
+    server.handle("/pa", [&](const httplib::Request&, httplib::Response& res) {
+        ++statusRequests;
+        const QByteArray body = onlinePicture();
+        res.set_content(body.constData(), size_t(body.size()), "image/gif");
+    });
+    MainWindow w;
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    QTimer* timer = w.statusTimer(); // started here, with what is built after the first paint
+    const int firstDelayMs = timer->interval();
+    ASSERT_LT(firstDelayMs, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusRequests.load() > 0; }, 10000));
+    // Not before the drawn moment, and soon after it.
+    EXPECT_GE(sinceStart.elapsed(), firstDelayMs);
+    EXPECT_LT(sinceStart.elapsed(), firstDelayMs + 3000);
+    EXPECT_EQ(timer->interval(), 5000);
+    EXPECT_TRUE(timer->isActive());
 }
 
 TEST_F(InclusionTest, AgreementArrivesOnceWithoutHoldingTheWindow) {
@@ -317,6 +343,7 @@ TEST_F(InclusionTest, StatusPollSetsTheLabelsAndTheOfflineContactAsks) {
         res.set_content(body.constData(), size_t(body.size()), "image/gif");
     });
     MainWindow w;
+    w.statusTimer()->stop(); // only the tick below
     InclusionPanel* p = w.inclusionPanel();
     p->pollStatus(); // a tick of "时钟1"
     ASSERT_TRUE(QTest::qWaitFor(
@@ -329,6 +356,48 @@ TEST_F(InclusionTest, StatusPollSetsTheLabelsAndTheOfflineContactAsks) {
     p->contactButton(1)->click();
     EXPECT_EQ(dialogs.skin.size(), 1u);
     EXPECT_EQ(shell.openedAddresses(), QStringList{kChat1});
+}
+
+// The main window's own timer asks the service's "/pa" path about both
+// contacts, contact 1 first, and the labels follow; five seconds later it
+// asks again. Nothing here calls the poll by hand.
+TEST_F(InclusionTest, TheStatusTimerAsksTheStatusPath) {
+    QElapsedTimer clock;
+    std::vector<qint64> askedAt;
+    std::mutex askedMutex;
+    server.handle("/pa", [&](const httplib::Request& req, httplib::Response& res) {
+        {
+            std::lock_guard lock(askedMutex);
+            askedAt.push_back(clock.elapsed());
+        }
+        QByteArray body = onlinePicture();
+        if (req.get_param_value("p") != "1:111:13")
+            body.chop(1);
+        res.set_content(body.constData(), size_t(body.size()), "image/gif");
+    });
+    clock.start();
+    MainWindow w;
+    w.show();
+    InclusionPanel* p = w.inclusionPanel();
+    const auto statusRequests = [&] {
+        std::vector<std::string> out;
+        for (const std::string& path : server.requestedPaths())
+            if (path.rfind("/pa", 0) == 0)
+                out.push_back(path);
+        return out;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusRequests().size() >= 2; }, 10000));
+    const std::vector<std::string> first = statusRequests();
+    EXPECT_EQ(std::vector<std::string>(first.begin(), first.begin() + 2),
+              (std::vector<std::string>{"/pa?p=1:111:13", "/pa?p=1:222:13"}));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return p->statusLabel(2)->text() == QStringLiteral("收录客服② [离线]"); }, 5000));
+    EXPECT_EQ(p->statusLabel(1)->text(), QStringLiteral("收录客服① [在线]"));
+    // And again one period later.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusRequests().size() >= 4; }, 10000));
+    EXPECT_EQ(statusRequests()[2], "/pa?p=1:111:13");
+    std::lock_guard lock(askedMutex);
+    EXPECT_GE(askedAt[2] - askedAt[0], 4500);
 }
 
 TEST_F(InclusionTest, ClosingTheWindowDuringAStalledCheckLeavesNoThread) {
@@ -355,6 +424,7 @@ TEST_F(InclusionTest, ClosingTheWindowDuringAStalledCheckLeavesNoThread) {
         5000);
     {
         MainWindow w;
+        w.statusTimer()->stop(); // only the ticks below
         InclusionPanel* p = w.inclusionPanel();
         const auto statusRequests = [&] {
             const auto paths = server.requestedPaths();

@@ -217,6 +217,65 @@ TEST(LauncherProcess, UnreachableServerShowsTheBoxOpensTheChatAndEndsWithZero) {
     }
 }
 
+// Processes other than `except` whose environment holds `entry`.
+QStringList processesWithEnvironment(const QByteArray& entry, qint64 except) {
+    QStringList found;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        if (pid.toLongLong() == except || pid.toLongLong() == 0)
+            continue;
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (!environ.open(QIODevice::ReadOnly))
+            continue;
+        if (environ.readAll().split('\0').contains(entry)) {
+            QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+            comm.open(QIODevice::ReadOnly);
+            found << pid + u' ' + QString::fromUtf8(comm.readAll().trimmed());
+        }
+    }
+    return found;
+}
+
+// On a desktop without a session bus (no address, no user bus socket), the
+// D-Bus library would start a bus for the launcher (dbus-launch, which
+// records it under ~/.dbus and leaves its daemon running with the display).
+TEST(LauncherProcess, WithoutASessionBusStartsNoneOfItsOwn) {
+    QTemporaryDir run, home;
+    ASSERT_TRUE(QFile::copy(buildDir() + QStringLiteral("/rundir/Norvask.exe"),
+                            run.filePath(QStringLiteral("Norvask.exe"))));
+    ASSERT_TRUE(writeWholeFile(run.filePath(QStringLiteral("deployment.ini")),
+                               "[deployment]\nUpdateServer=http://127.0.0.1:1\n"));
+    FakeOpener opener;
+    QProcess launcher;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    opener.apply(env);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), opener.runtimeDir()); // no "bus" socket
+    env.insert(QStringLiteral("HOME"), home.path());
+    launcher.setProcessEnvironment(env);
+    launcher.setWorkingDirectory(run.path());
+    launcher.start(run.filePath(QStringLiteral("Norvask.exe")), {});
+    ASSERT_TRUE(launcher.waitForStarted());
+
+    // The error box: every widget has been shown and asked for the bus.
+    QStringList boxes;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !(boxes = windowsNamed(QStringLiteral("Tamberlo"))).isEmpty(); }, 30000));
+    QTest::qWait(1000);
+    const QByteArray homeEntry = "HOME=" + QFile::encodeName(home.path());
+    EXPECT_EQ(processesWithEnvironment(homeEntry, launcher.processId()).join(u',').toStdString(),
+              "");
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral(".dbus"))));
+
+    xdotool({"key", "--window", boxes[0], "Return"});
+    ASSERT_TRUE(launcher.waitForFinished(20000));
+    EXPECT_EQ(launcher.exitCode(), 0);
+    // The desktop's opener (the chat link) may still be ending.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return processesWithEnvironment(homeEntry, 0).isEmpty(); }, 5000))
+        << processesWithEnvironment(homeEntry, 0).join(u',').toStdString();
+}
+
 TEST(LauncherProcess, InstalledRunDirectoryShowsTheMainWindowWithTheAnnouncement) {
     QTemporaryDir run;
     QProcess install;

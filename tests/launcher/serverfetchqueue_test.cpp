@@ -2,6 +2,7 @@
 // the user-interface thread.
 
 #include "launcher/startup/serverfetchqueue.h"
+#include "launcher/startup/startupfetches.h"
 #include "support/temprundir.h"
 #include "support/testhttpserver.h"
 
@@ -78,6 +79,36 @@ TEST(ServerFetchQueue, AnswersAfterTheQueueWentAreDropped) {
     QTest::qWait(300);
     EXPECT_FALSE(applied);
     EXPECT_EQ(server.requestedPaths(), std::vector<std::string>{"/kestrin/a.txt"});
+}
+
+// The launcher's six start-up requests, the start-up fetches' three and then
+// the catalogue's lists and the agreement, reach the server over one
+// connection, in their order.
+TEST(ServerFetchQueue, SharesOneConnectionWithTheStartupFetches) {
+    TestHttpServer server;
+    TempRunDir run;
+    run.writeDeployment(server.baseUrl(),
+                        QStringLiteral("AddressLookupPage=%1\n").arg(server.url("/ip/")));
+    const std::vector<std::string> paths = {
+        "/kestrin/kestringx.txt", "/kestrin/kestringg.txt", "/ip/",
+        "/kestrin/toolwbrj.txt",  "/kestrin/toolmzdh.txt",  "/kestrin/toolslgz.txt"};
+    for (const std::string& p : paths)
+        server.serve(p, QByteArray::fromStdString("body of " + p));
+    {
+        StartupFetches fetches;
+        EXPECT_EQ(fetches.addressLookupPage(), QByteArray("body of /ip/"));
+    }
+    ServerFetchQueue queue;
+    std::vector<QByteArray> applied;
+    auto prepare = [&applied](const QByteArray& bytes) {
+        return std::function<void()>([&applied, bytes] { applied.push_back(bytes); });
+    };
+    for (size_t i = 3; i < paths.size(); ++i)
+        queue.fetchServerFile(paths[i].c_str(), prepare);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return applied.size() == 3; }, 20000));
+    EXPECT_EQ(applied.back(), QByteArray("body of /kestrin/toolslgz.txt"));
+    EXPECT_EQ(server.requestedPaths(), paths);
+    EXPECT_EQ(server.connectionCount(), 1);
 }
 
 } // namespace

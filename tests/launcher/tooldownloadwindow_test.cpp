@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -121,7 +122,8 @@ protected:
     // Opens the window modally over `owner` as the catalogue does; whileOpen
     // runs once it is up. Returns when the window has closed.
     void runWindow(const PendingDownload& pending,
-                   const std::function<void(ToolDownloadForm&)>& whileOpen = {}) {
+                   const std::function<void(ToolDownloadForm&)>& whileOpen = {},
+                   ToolDownloadHooks windowHooks = {}) {
         bool seen = false;
         QTimer::singleShot(0, [&] {
             ToolDownloadForm* form = openForm();
@@ -138,7 +140,8 @@ protected:
                 form->close();
         });
         guard.start(20000);
-        execToolDownloadWindow(&owner, pending, hooks());
+        execToolDownloadWindow(&owner, pending,
+                               windowHooks.reloadList ? std::move(windowHooks) : hooks());
         EXPECT_TRUE(seen);
         EXPECT_FALSE(timedOut) << "the window did not close itself";
     }
@@ -393,6 +396,122 @@ TEST_F(ToolDownloadWindowTest, AddressesOtherThanWebAndFtpEndLikeAFailedTransfer
     }
     EXPECT_TRUE(server->requestedPaths().empty());
     EXPECT_TRUE(shell.starts().empty());
+}
+
+// A server's address with blanks, braces and the like is fetched as a
+// browser or curl would ask for it, not dropped.
+TEST_F(ToolDownloadWindowTest, OddAddressesAreSentPercentEncoded) {
+    const QByteArray tool = signedWith(payload(20000), publisher.secretKey);
+    const struct {
+        const char* written; // in the server's list
+        const char* asked;   // the path the server sees, decoded
+        const char* sent;    // the address handed to the download manager
+    } cases[] = {
+        {"/tools/QQ tool.exe", "/tools/QQ tool.exe", "/tools/QQ%20tool.exe"},
+        {"/tools/{a}^`b`.exe", "/tools/{a}^`b`.exe", "/tools/%7Ba%7D%5E%60b%60.exe"},
+        {"/tools/<q>\"x\".exe", "/tools/<q>\"x\".exe", "/tools/%3Cq%3E%22x%22.exe"},
+        {"/tools/100%.exe", "/tools/100%.exe", "/tools/100%25.exe"},
+        {"/tools/%E5%B7%A5.exe", "/tools/工.exe", "/tools/%E5%B7%A5.exe"},
+    };
+    int n = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        ++n;
+        server->serve(c.asked, tool);
+        dialogs.plain.clear();
+        const size_t startsBefore = shell.starts().size();
+        runWindow({server->baseUrl() + QString::fromUtf8(c.written), target(n)});
+        EXPECT_EQ(ToolDownloads::instance().session().taskSettings().address,
+                  server->baseUrl() + QString::fromUtf8(c.sent));
+        EXPECT_TRUE(messages().isEmpty());
+        EXPECT_EQ(readWholeFile(target(n)), tool);
+        EXPECT_EQ(shell.starts().size(), startsBefore + 1);
+    }
+    // Still not an address: a blank in the host.
+    dialogs.plain.clear();
+    runWindow({QStringLiteral("http://bad host/c.exe"), target(n + 1)});
+    EXPECT_EQ(messages(), QStringList{kThreadFailed});
+}
+
+// Info label 1 shows a file name of any length shortened to the label.
+TEST_F(ToolDownloadWindowTest, LongFileNameIsShortenedInItsMiddle) {
+    const std::string path = "/tools/" + std::string(5000, 'x') + ".exe";
+    server->stall(path);
+    ToolDownloadForm form(nullptr, {server->url(path), target(3)}, hooks(),
+                          ToolDownloads::instance());
+    auto* label = form.findChild<SkinLabel*>(QStringLiteral("信息标签1"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->text().startsWith(QStringLiteral("正在下载文件名：xxx")));
+    EXPECT_TRUE(label->text().endsWith(QStringLiteral("xx.exe")));
+    EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width());
+}
+
+namespace {
+// Writes "close" into a log when the watched window closes.
+class CloseLog : public QObject {
+public:
+    CloseLog(std::function<void()> onClose) : onClose_(std::move(onClose)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close)
+            onClose_();
+        return false;
+    }
+
+private:
+    std::function<void()> onClose_;
+};
+} // namespace
+
+// The end-of-task steps in their order: check, rename, reload, start, close.
+// A rename that fails after a passed check starts nothing and leaves the
+// temporary file; the reload then finds no tool file ("未下载").
+TEST_F(ToolDownloadWindowTest, EndOfTaskStepsRunInOrder) {
+    const QByteArray tool = signedWith(payload(40000), publisher.secretKey);
+    const struct {
+        const char* what;
+        bool renameFails;
+        QStringList steps;
+    } cases[] = {
+        {"renamed", false, {"reload: in place, not started", "close: started"}},
+        {"rename fails", true, {"reload: not in place, not started", "close: not started"}},
+    };
+    int n = 40;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++n;
+        const std::string path = "/tools/c" + std::to_string(n) + ".exe";
+        server->serve(path, tool);
+        const QString final = target(n);
+        const QString temporary = final + QStringLiteral(".tmp");
+        // A directory that is not empty cannot be replaced by a file.
+        if (c.renameFails)
+            run.writeBytes(QStringLiteral("tool/c%1.exe/keep").arg(n), "x");
+        const size_t startsBefore = shell.starts().size();
+        const auto state = [&](const char* step) {
+            return QString::fromLatin1(step) +
+                   (QString(step) == "reload"
+                        ? (QFileInfo(final).isFile() ? QStringLiteral(": in place")
+                                                     : QStringLiteral(": not in place"))
+                        : QString()) +
+                   (shell.starts().size() > startsBefore ? QStringLiteral(", started")
+                                                         : QStringLiteral(", not started"));
+        };
+        QStringList steps;
+        CloseLog closeLog([&] { steps << state("close").replace(QStringLiteral(", "), ": "); });
+        dialogs.plain.clear();
+        runWindow(pendingFor(path, n),
+                  [&](ToolDownloadForm& form) { form.installEventFilter(&closeLog); },
+                  {[&] { steps << state("reload"); }});
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_TRUE(messages().isEmpty());
+        EXPECT_EQ(QFileInfo::exists(temporary), c.renameFails);
+        if (c.renameFails) {
+            EXPECT_EQ(readWholeFile(temporary), tool);
+            EXPECT_EQ(shell.starts().size(), startsBefore);
+        } else {
+            EXPECT_EQ(shell.starts().back().path, final);
+        }
+    }
 }
 
 TEST_F(ToolDownloadWindowTest, LeftoverTemporaryFileIsReportedAndReplaced) {

@@ -1,9 +1,11 @@
 #include "common/deployment.h"
 #include "platform/http.h"
+#include "platform/httpconnection.h"
 #include "support/temprundir.h"
 #include "support/testhttpserver.h"
 
 #include <QElapsedTimer>
+#include <QTest>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -178,6 +180,78 @@ TEST_F(HttpGetTest, ServerFilesComeFromTheDeploymentsServer) {
     server_.serve("/kestrin/kestringx.txt", "[版本]");
     EXPECT_EQ(fetchServerFile("/kestrin/kestringx.txt"), QByteArray("[版本]"));
     EXPECT_EQ(server_.requestedPaths(), std::vector<std::string>{"/kestrin/kestringx.txt"});
+}
+
+// Connections as the server counts them: one per request without a kept
+// connection, one for a series of requests with it, and a new one only after
+// the old one went (closed by the server while idle, or dropped by a failed
+// request).
+TEST(HttpConnectionTest, RequestsToOneHostShareAConnectionUntilItGoes) {
+    struct Case {
+        const char* what;
+        int serverKeepAliveSeconds;
+        const char* between; // path asked between the first and the last request
+        int pauseMs;         // idle time before the last request
+        bool kept;           // on one HttpConnection, or each on its own
+        int connections;
+        bool openAfterBetween;
+    } cases[] = {
+        {"kept", 5, "/b", 0, true, 1, true},
+        {"each request on its own", 5, "/b", 0, false, 3, false},
+        {"closed by the server while idle", 1, "/b", 1600, true, 2, true},
+        {"dropped after a time-out", 5, "/silent", 0, true, 2, false},
+        {"dropped after an error status", 5, "/gone", 0, true, 2, false},
+        {"dropped after a body over the cap", 5, "/big", 0, true, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestHttpServer server(c.serverKeepAliveSeconds);
+        server.serve("/a", "first");
+        server.serve("/b", "second");
+        server.serve("/big", QByteArray(4096, 'x'));
+        server.serveStatus("/gone", 404);
+        server.delay("/silent", 1500);
+        server.serve("/silent", "late");
+        FetchLimits limits;
+        limits.totalTimeoutMs = 400;
+        limits.maxBytes = 1024;
+        HttpConnection connection;
+        const auto get = [&](const char* path) {
+            return c.kept ? connection.get(server.url(path), limits)
+                          : httpGet(server.url(path), limits);
+        };
+        EXPECT_EQ(get("/a"), QByteArray("first"));
+        get(c.between);
+        if (c.kept) {
+            EXPECT_EQ(connection.isOpen(), c.openAfterBetween);
+        }
+        QTest::qWait(c.pauseMs);
+        EXPECT_EQ(get("/a"), QByteArray("first"));
+        EXPECT_EQ(server.connectionCount(), c.connections);
+    }
+}
+
+TEST(HttpConnectionTest, SharedConnectionNeverMakesAFetchWait) {
+    TestHttpServer server;
+    server.serve("/slow", "slow");
+    server.delay("/slow", 800);
+    server.serve("/quick", "quick");
+    SharedHttpConnection shared;
+    EXPECT_EQ(shared.get(server.url("/quick")), QByteArray("quick"));
+    // While the slow fetch holds the kept connection, the quick one goes on
+    // a fresh one and does not wait.
+    auto slow = std::async(std::launch::async, [&] { return shared.get(server.url("/slow")); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestedPaths().size() == 2; }, 5000));
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(shared.get(server.url("/quick")), QByteArray("quick"));
+    EXPECT_LT(t.elapsed(), 600);
+    EXPECT_EQ(slow.get(), QByteArray("slow"));
+    EXPECT_EQ(server.connectionCount(), 2);
+    // One of the two is kept, the other closed: later fetches use the kept one.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(shared.get(server.url("/quick")), QByteArray("quick"));
+    EXPECT_EQ(server.connectionCount(), 2);
 }
 
 } // namespace

@@ -34,6 +34,17 @@ TEST(Shell, OnlyWebAddressesFromOutsideAreOpened) {
     }
 }
 
+// A blank or a brace from a server is sent as a browser would send it.
+TEST(Shell, WebAddressesAreOpenedPercentEncoded) {
+    tamberlo::test::RecordingShell rec;
+    EXPECT_TRUE(openWebAddress(QStringLiteral(" http://example.org/a b{c}?q=x y ")));
+    EXPECT_EQ(rec.openedAddresses(),
+              QStringList{QStringLiteral("http://example.org/a%20b%7Bc%7D?q=x%20y")});
+    EXPECT_FALSE(openWebAddress(QStringLiteral("http://exa mple.org/")));
+    EXPECT_FALSE(openWebAddress(QStringLiteral("http://example.org/") + QString(8192, u'a')));
+    EXPECT_EQ(rec.openedAddresses().size(), 1);
+}
+
 TEST(Shell, ChatAddressIsComposedByTheProgram) {
     tamberlo::test::RecordingShell rec;
     EXPECT_EQ(chatAddress("800100200"),

@@ -3,6 +3,7 @@
 #include "skin/skinwindow.h"
 #include "skintestutil.h"
 
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <set>
@@ -194,4 +195,58 @@ TEST(ImageListTest, IdenticalBytesShareOnePicture) {
     EXPECT_TRUE(icons.hasPicture(d));
     EXPECT_FALSE(icons.hasPicture(e));
     EXPECT_EQ(icons.distinctPictureCount(), 3);
+}
+
+namespace {
+
+void moveMouse(QWidget* w, QPoint pos) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(pos), QPointF(w->mapToGlobal(pos)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+}
+
+} // namespace
+
+// A server may send a field of millions of characters: a row shows what
+// fits, is laid out once for its width, and a paint or a hover change lays
+// out nothing again.
+TEST(SkinListTest, LongTextsAreLaidOutOncePerWidth) {
+    SkinWindow window;
+    window.resize(480, 360);
+    SkinList list(&window);
+    list.setGeometry(0, 0, 450, 322);
+    list.addColumn(QStringLiteral("网站名称"), 335);
+    list.addColumn(QStringLiteral("收录时间"), 110);
+    const QString huge(1 << 20, u'长');
+    QList<SkinList::Row> rows;
+    for (int i = 0; i < 40; ++i)
+        rows.append({QStringList{huge + QStringLiteral("\r\n第二行"), huge}, -1});
+    // Line breaks beyond what a row shows do not make the rows taller.
+    rows[1].cells[0] = QString(1 << 20, u'\n');
+    list.setRows(rows);
+    window.show();
+    const int lineH = QFontMetrics(list.font()).height();
+    EXPECT_LE(list.rowRect(1).height(), SkinList::MaxCellLines * lineH + 10);
+
+    (void)list.grab();
+    const int shownRows = list.rowLayoutsMade();
+    EXPECT_GT(shownRows, 3);
+    EXPECT_LT(shownRows, 40) << "only the rows in view";
+
+    // Hover moves and repaints draw what was laid out.
+    for (int row = 1; row <= 4; ++row) {
+        moveMouse(&list, list.rowRect(row).center());
+        EXPECT_EQ(list.hoveredRow(), row);
+        (void)list.grab();
+    }
+    EXPECT_EQ(list.rowLayoutsMade(), shownRows);
+
+    // A changed text lays out its row again; a new width every row in view.
+    list.setCellText(3, 1, QStringLiteral("2014"));
+    (void)list.grab();
+    EXPECT_EQ(list.rowLayoutsMade(), shownRows + 1);
+    list.resize(400, 322);
+    (void)list.grab();
+    EXPECT_GE(list.rowLayoutsMade(), 2 * shownRows);
+    EXPECT_EQ(list.cellText(5, 1), huge) << "the row keeps its whole text";
 }

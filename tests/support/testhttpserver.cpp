@@ -27,10 +27,37 @@ struct TestHttpServer::Route {
     Handler handler;
 };
 
-TestHttpServer::TestHttpServer() : server_(std::make_unique<httplib::Server>()) {
+namespace {
+
+// The server's pool of worker threads, counting the connections handed to it:
+// the library queues one task per accepted connection.
+class CountingPool : public httplib::TaskQueue {
+public:
+    CountingPool(std::atomic<int>& accepted, size_t threads)
+        : accepted_(accepted), pool_(threads) {}
+    void enqueue(std::function<void()> fn) override {
+        ++accepted_;
+        pool_.enqueue(std::move(fn));
+    }
+    void shutdown() override { pool_.shutdown(); }
+    void on_idle() override { pool_.on_idle(); }
+
+private:
+    std::atomic<int>& accepted_;
+    httplib::ThreadPool pool_;
+};
+
+} // namespace
+
+TestHttpServer::TestHttpServer(int keepAliveSeconds)
+    : server_(std::make_unique<httplib::Server>()) {
     auto any = [this](const httplib::Request& req, httplib::Response& res) { dispatch(req, res); };
     server_->Get(".*", any);
     server_->set_keep_alive_max_count(100);
+    server_->set_keep_alive_timeout(keepAliveSeconds);
+    server_->new_task_queue = [this] {
+        return new CountingPool(connections_, CPPHTTPLIB_THREAD_POOL_COUNT);
+    };
     port_ = server_->bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     while (!server_->is_running())

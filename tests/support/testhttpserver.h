@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -21,9 +22,10 @@ namespace tamberlo::test {
 
 // An HTTP server on 127.0.0.1 and a free port, running on its own thread for
 // the lifetime of the object. Paths answer as configured; everything else 404.
+// A connection left idle for keepAliveSeconds is closed by the server.
 class TestHttpServer {
 public:
-    TestHttpServer();
+    explicit TestHttpServer(int keepAliveSeconds = 5);
     ~TestHttpServer();
     TestHttpServer(const TestHttpServer&) = delete;
     TestHttpServer& operator=(const TestHttpServer&) = delete;
@@ -57,6 +59,9 @@ public:
     QString baseUrl() const;
     QString url(const std::string& path) const;
 
+    // Connections the server accepted so far.
+    int connectionCount() const { return connections_; }
+
     // Paths asked for, in order (query strings included).
     std::vector<std::string> requestedPaths() const;
     void clearRequests();
@@ -74,6 +79,7 @@ private:
     bool stopping_ = false;
     std::map<std::string, std::shared_ptr<Route>> routes_;
     std::vector<std::string> requested_;
+    std::atomic<int> connections_{0};
 };
 
 } // namespace tamberlo::test

@@ -5,6 +5,7 @@
 #include "updater/startdecision.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <vector>
 
 namespace tamberlo::updater {
@@ -35,6 +36,21 @@ TEST(ProgressLabel, PositionAndTextAtGivenLengths) {
         EXPECT_EQ(position, c.position);
         EXPECT_EQ(progressLabelText(position, c.done, c.total), QString::fromUtf8(c.label));
     }
+}
+
+// A server may send far more than it announced: the position stays 100.
+TEST(ProgressLabel, PositionStaysWithinTheBarWhenMoreArrivesThanAnnounced) {
+    const struct {
+        qint64 done, total;
+        int position;
+    } cases[] = {
+        {2, 1, 100},
+        {3000000000LL, 1, 100},                       // past int's range after × 100
+        {std::numeric_limits<qint64>::max(), 3, 100}, // past int's range by far
+        {-5, 10, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(progressPosition(c.done, c.total), c.position) << c.done << "/" << c.total;
 }
 
 TEST(ProgressLabel, InitialTextHasTwoBlanksAfterThePercentSign) {

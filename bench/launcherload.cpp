@@ -195,9 +195,9 @@ public:
                              base + QString::fromUtf8(serverfiles::kExternalFiles),
                              base + QString::fromUtf8(serverfiles::kSiteList),
                              base + QString::fromUtf8(serverfiles::kInclusionAgreement)};
-        const QString service = base + QStringLiteral("/pa");
-        statusAddresses_ = {launcher::statusPictureAddress(service, QStringLiteral("10001")),
-                            launcher::statusPictureAddress(service, QStringLiteral("10002"))};
+        // The status service is the same nginx (its "/pa" path).
+        statusAddresses_ = {launcher::statusPictureAddress(base, QStringLiteral("10001")),
+                            launcher::statusPictureAddress(base, QStringLiteral("10002"))};
         // The poll's limits, as the launcher sets them.
         statusLimits_.connectTimeoutMs = 2000;
         statusLimits_.totalTimeoutMs = 2000;

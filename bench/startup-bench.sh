@@ -5,7 +5,9 @@
 # launcher's fonts (ratios of medians), and prints the launcher's milestones.
 # All three run under a session bus of their own (dbus-run-session), as on a
 # desktop; BUS=0 runs them without any (no DBUS_SESSION_BUS_ADDRESS).
-#   TAMBERLO_BUILD (default build-bench), RUNS (default 11), BUS (default 1)
+# BEFORE=PATH/Norvask.exe adds an earlier launcher build, run side by side
+# from a copy of the same run directory.
+#   TAMBERLO_BUILD (default build-bench), RUNS (default 11), BUS (default 1), BEFORE
 set -euo pipefail
 cd "$(dirname "$0")/.."
 src=$PWD
@@ -23,7 +25,16 @@ printf '[deployment]\nUpdateServer=%s\nAddressLookupPage=%s/ip/\nWebRadioPage=%s
   "$base" "$base" "$base" >"$run/deployment.ini"
 
 cmd=("$build/bench/bench_startup" "$run/Norvask.exe" "$build/bench/bench_startup_barewindow"
-  "$build/bench/bench_startup_textwindow" "${RUNS:-11}")
+  "$build/bench/bench_startup_textwindow")
+if [ -n "${BEFORE:-}" ]; then
+  mkdir "$run/before"
+  for f in "$run"/*; do
+    [ "$f" = "$run/before" ] || cp -r "$f" "$run/before/"
+  done
+  cp "$BEFORE" "$run/before/Norvask.exe"
+  cmd+=("$run/before/Norvask.exe")
+fi
+cmd+=("${RUNS:-11}")
 if [ -z "${DISPLAY:-}" ]; then
   cmd=(xvfb-run -a -s "-screen 0 1280x1024x24" "${cmd[@]}")
 fi

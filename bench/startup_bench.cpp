@@ -161,7 +161,14 @@ int main(int argc, char** argv) {
         programs << QFileInfo(a).absoluteFilePath();
     programs << QFileInfo(args.first()).absoluteFilePath();
     const int main = programs.size() - 1;
-    auto name = [&](int i) { return QFileInfo(programs[i]).fileName().toLocal8Bit(); };
+    // A program's file name, with its folder's when two share the name.
+    auto name = [&](int i) {
+        const QFileInfo file(programs[i]);
+        for (int k = 0; k < programs.size(); ++k)
+            if (k != i && QFileInfo(programs[k]).fileName() == file.fileName())
+                return (file.dir().dirName() + u'/' + file.fileName()).toLocal8Bit();
+        return file.fileName().toLocal8Bit();
+    };
 
     for (const QString& p : programs)
         timeOne(p); // warm the caches once for all

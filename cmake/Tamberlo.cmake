@@ -17,8 +17,13 @@ function(tamberlo_program target)
   cmake_parse_arguments(P "" "OUTPUT_NAME;DESTINATION" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${P_SOURCES})
   target_link_libraries(${target} PRIVATE ${P_LIBS})
+  # On Windows a GUI program: no console window opens with it.
   set_target_properties(${target} PROPERTIES
+    WIN32_EXECUTABLE ON
     OUTPUT_NAME ${P_OUTPUT_NAME}
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/rundir/${P_DESTINATION})
+  if(P_OUTPUT_NAME MATCHES "\\.exe$")
+    set_target_properties(${target} PROPERTIES SUFFIX "") # the name has it already
+  endif()
   install(TARGETS ${target} RUNTIME DESTINATION ${P_DESTINATION})
 endfunction()

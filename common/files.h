@@ -18,8 +18,8 @@ struct BoundedRead {
 };
 BoundedRead readRegularFile(const QString& path, qint64 maxBytes);
 
-// Replaces the file atomically (temporary file beside it, synced, renamed
-// over it, directory synced); a replaced file keeps its permissions. Returns
+// Replaces the file atomically (temporary file beside it, on the disk before
+// it takes the name); a replaced file keeps its permissions. Returns
 // false and keeps any old file when the write fails. Temporary files that
 // killed writes of the same file left behind are removed.
 bool writeWholeFile(const QString& path, const QByteArray& bytes);
@@ -28,9 +28,5 @@ bool fileExists(const QString& path);
 bool deleteFile(const QString& path);
 // Renames, replacing an existing target.
 bool renameFile(const QString& from, const QString& to);
-
-// Writes all of `bytes` to an open descriptor, going on after interrupted or
-// short writes; false on any error. Does not sync.
-bool writeAllToDescriptor(int fd, const QByteArray& bytes);
 
 } // namespace tamberlo

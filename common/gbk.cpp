@@ -1,7 +1,6 @@
 #include "gbk.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include "platform/os/codepage.h"
 
 namespace tamberlo {
 
@@ -23,27 +22,18 @@ bool isAscii(const QString& text) {
 
 } // namespace
 
-// The code page is ASCII below 0x80. Opening a converter costs far more than
-// decoding a short field, and a list file can hold millions of fields: each
-// thread keeps one converter of each direction.
+// The code page is ASCII below 0x80, and most server fields are ASCII: they
+// need no converter.
 QString fromGbk(const QByteArray& bytes) {
     if (isAscii(bytes.constData(), bytes.size()))
         return QString::fromLatin1(bytes);
-    thread_local QStringDecoder decoder("GBK");
-    if (!decoder.isValid())
-        return QString::fromLocal8Bit(bytes);
-    decoder.resetState();
-    return decoder.decode(bytes);
+    return os::decodeGbk(bytes);
 }
 
 QByteArray toGbk(const QString& text) {
     if (isAscii(text))
         return text.toLatin1();
-    thread_local QStringEncoder encoder("GBK");
-    if (!encoder.isValid())
-        return text.toLocal8Bit();
-    encoder.resetState();
-    return encoder.encode(text);
+    return os::encodeGbk(text);
 }
 
 QByteArray bytesBeforeNul(const QByteArray& bytes) {

@@ -1,5 +1,7 @@
 #include "rundir.h"
 
+#include "platform/os/processinfo.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -17,8 +19,8 @@ QString& overrideDir() {
 QString executableDirectory() {
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
-    // Before the application object exists: the kernel knows the executable.
-    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
+    // Before the application object exists: the system knows the executable.
+    return QFileInfo(os::executablePath()).absolutePath();
 }
 
 QString relativePart(QStringView backslashName) {

@@ -1,20 +1,20 @@
 // Norvask, the launcher: fetches the update information, keeps it, and shows
 // the main window, or explains that the server cannot be reached and ends.
 
-#include "common/qttranslation.h"
 #include "launcher/catalogue/tooldownloads.h"
 #include "launcher/mainwindow/launcherapp.h"
 #include "launcher/mainwindow/mainwindow.h"
 #include "launcher/startup/startupfetches.h"
 #include "platform/curlapi.h"
+#include "platform/os/processinfo.h"
 #include "platform/sessionbus.h"
 #include "skin/fontwarmup.h"
 
 #include <QApplication>
-#include <QDBusConnection>
 #include <QLoggingCategory>
 #include <thread>
-#include <unistd.h>
+
+Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 
 int main(int argc, char** argv) {
     using namespace tamberlo;
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     // (nor for the browser program and the updater it starts).
     const bool noSessionBus = avoidStartingSessionBus();
     // The browser engine's setuid sandbox cannot run as root.
-    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+    if (os::runsAsSuperuser() && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
     // Start-up work is spread over threads so that little of it waits in
@@ -40,7 +40,10 @@ int main(int argc, char** argv) {
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tamberlo"));
-    installQtChineseTranslation();
+    qCInfo(lcStartup, "application object made");
+    // Qt's own texts (edit box menus, standard buttons) are in Chinese from
+    // the main window's first paint on, which shows none of them; the error
+    // box of an unreachable server installs them first (LauncherApp).
 
     // Then the session bus connection, the server fetches and the picture
     // decoding run on workers while this thread loads the fonts that the
@@ -49,11 +52,13 @@ int main(int argc, char** argv) {
     // bus for the failed attempt to start one; made ahead, it is found made.)
     std::jthread sessionBus([noSessionBus] {
         if (!noSessionBus)
-            QDBusConnection::sessionBus();
+            connectSessionBus();
     });
     launcher::StartupFetches fetches;
     launcher::MainWindow::preloadPictures();
+    qCInfo(lcStartup, "pictures read, decoding on a worker");
     warmUpFonts();
+    qCInfo(lcStartup, "fonts loaded");
 
     launcher::LauncherApp launcher(&fetches);
     // The download task record goes with the main window.

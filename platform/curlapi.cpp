@@ -1,19 +1,19 @@
 #include "platform/curlapi.h"
 
-#include <dlfcn.h>
+#include "platform/os/sharedlibrary.h"
+
 #include <mutex>
 
 namespace tamberlo {
 namespace {
 
 template <typename F> bool resolve(void* library, const char* name, F& slot) {
-    slot = reinterpret_cast<F>(dlsym(library, name));
+    slot = reinterpret_cast<F>(os::librarySymbol(library, name));
     return slot != nullptr;
 }
 
 const CurlApi* load() {
-    // The run-time name of libcurl's stable ABI, as every distribution ships it.
-    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    void* library = os::loadLibrary(os::curlLibraryName());
     if (!library)
         return nullptr;
     static CurlApi api;
@@ -30,7 +30,7 @@ const CurlApi* load() {
                           TAMBERLO_RESOLVE(multi_cleanup);
 #undef TAMBERLO_RESOLVE
     if (!complete) {
-        dlclose(library); // not libcurl after all
+        os::unloadLibrary(library); // not libcurl after all
         return nullptr;
     }
     // Once initialised, the library stays loaded for the life of the process.

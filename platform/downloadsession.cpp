@@ -2,11 +2,7 @@
 
 #include "common/webaddress.h"
 #include "platform/downloadsettings.h"
-
-#include <QSocketNotifier>
-#include <cstdint>
-#include <sys/eventfd.h>
-#include <unistd.h>
+#include "platform/threadwake.h"
 
 namespace tamberlo {
 
@@ -20,11 +16,8 @@ struct DownloadSession::Relay {
 DownloadSession::DownloadSession(QObject* parent)
     : QObject(parent), relay_(std::make_shared<Relay>()) {
     relay_->session = this;
-    wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (wakeFd_ >= 0) {
-        wakeNotifier_ = new QSocketNotifier(wakeFd_, QSocketNotifier::Read, this);
-        connect(wakeNotifier_, &QSocketNotifier::activated, this, &DownloadSession::takePosted);
-    }
+    wake_ = new ThreadWake(this);
+    connect(wake_, &ThreadWake::woken, this, &DownloadSession::takePosted);
 }
 
 DownloadSession::~DownloadSession() {
@@ -33,9 +26,7 @@ DownloadSession::~DownloadSession() {
         relay_->session = nullptr;
     }
     record_.holder.destroy();
-    delete wakeNotifier_;
-    if (wakeFd_ >= 0)
-        ::close(wakeFd_);
+    delete wake_;
 }
 
 bool DownloadSession::start(const QString& address, const QString& localFile) {
@@ -89,21 +80,10 @@ void DownloadSession::post(int code) {
         std::lock_guard lock(postedMutex_);
         posted_.push_back(code);
     }
-    const std::uint64_t one = 1;
-    if (wakeFd_ < 0 || ::write(wakeFd_, &one, sizeof one) != sizeof one) {
-        // Without the counter the events wait for the next user-interface
-        // turn instead.
-        QMetaObject::invokeMethod(this, &DownloadSession::takePosted, Qt::QueuedConnection);
-    }
+    wake_->wake();
 }
 
 void DownloadSession::takePosted() {
-    if (wakeFd_ >= 0) {
-        // Only resets the counter: the queue says what arrived.
-        std::uint64_t count = 0;
-        const ssize_t got = ::read(wakeFd_, &count, sizeof count);
-        Q_UNUSED(got);
-    }
     {
         std::lock_guard lock(postedMutex_);
         while (!posted_.empty()) {

@@ -8,9 +8,9 @@
 #include <memory>
 #include <mutex>
 
-class QSocketNotifier;
-
 namespace tamberlo {
+
+class ThreadWake;
 
 // A downloading program's task record and the way the manager's events
 // reach the user-interface thread. The manager calls the event routine on
@@ -61,12 +61,11 @@ private:
     DownloadTaskRecord record_;
     std::shared_ptr<Relay> relay_;
     // Events handed over by the manager's threads: a queue under a plain
-    // mutex and an event counter that wakes the user-interface thread, so
-    // no Qt object is made or touched on the manager's threads.
+    // mutex and a wake of the user-interface thread, so no Qt object is made
+    // or touched on the manager's threads.
     std::mutex postedMutex_;
     std::deque<int> posted_;
-    int wakeFd_ = -1;
-    QSocketNotifier* wakeNotifier_ = nullptr;
+    ThreadWake* wake_ = nullptr;
     std::deque<int> pending_; // user-interface thread only
     bool draining_ = false;
     bool busy_ = false;

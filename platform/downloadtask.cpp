@@ -2,15 +2,12 @@
 
 #include "platform/curlapi.h"
 #include "platform/downloadtransfer.h"
+#include "platform/os/processinfo.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <pthread.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tamberlo {
 
@@ -27,7 +24,7 @@ thread_local const DownloadTask* tCurrentTask = nullptr;
 // Marks a thread as one of the manager's (shown by ps and debuggers).
 void enterTaskThread(const DownloadTask* task) {
     tCurrentTask = task;
-    pthread_setname_np(pthread_self(), "tamberlo-dl");
+    os::nameThisThread("tamberlo-dl");
 }
 
 bool supportedScheme(const QString& address) {
@@ -153,44 +150,32 @@ void DownloadTask::sendMessage(const QString& text) {
 bool DownloadTask::openFile(qint64 totalLength) {
     std::lock_guard lock(fileMutex_);
     if (fileTried_)
-        return fd_ >= 0;
+        return file_.isOpen();
     fileTried_ = true;
-    const QByteArray path = QFile::encodeName(settings_.localFile);
+    const QString& path = settings_.localFile;
     if (path.isEmpty())
         return false;
-    struct stat st;
-    if (::lstat(path.constData(), &st) == 0) {
+    const QFileInfo existing(path);
+    if (existing.exists() || existing.isSymLink()) {
         if (sendEvent(kEventFileExists, 0, totalLength, 0) != 0)
             return false; // the routine keeps the existing file
         // Replacing means a new file: a symbolic link or a running program of
         // that name is not written through.
-        ::unlink(path.constData());
+        QFile::remove(path);
     }
-    fd_ = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    return fd_ >= 0;
+    file_ = os::OsFile(path, os::OsFile::Access::CreateNew);
+    return file_.isOpen();
 }
 
 bool DownloadTask::fileIsOpen() const {
     std::lock_guard lock(fileMutex_);
-    return fd_ >= 0;
+    return file_.isOpen();
 }
 
 bool DownloadTask::writeAt(const char* data, size_t size, qint64 offset) {
     // Connections write disjoint ranges; the descriptor stays open until every
     // transfer thread has ended.
-    const int fd = fd_;
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, off_t(offset));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= size_t(n);
-        offset += n;
-    }
-    return true;
+    return file_.writeAt(offset, data, qint64(size));
 }
 
 void DownloadTask::noteFirstData(qint64 totalLength) {
@@ -218,9 +203,7 @@ void DownloadTask::unregisterWakeable(void* multi) {
 
 void DownloadTask::closeFile() {
     std::lock_guard lock(fileMutex_);
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
+    file_.close();
 }
 
 void DownloadTask::run() {

@@ -2,6 +2,7 @@
 
 #include "platform/downloadmanager.h"
 #include "platform/downloadratelimiter.h"
+#include "platform/os/osfile.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -84,7 +85,7 @@ private:
     std::thread::id routineThread_;
 
     mutable std::mutex fileMutex_;
-    int fd_ = -1;
+    os::OsFile file_;
     bool fileTried_ = false;
 
     std::mutex stateMutex_;

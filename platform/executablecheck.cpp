@@ -1,17 +1,16 @@
 #include "platform/executablecheck.h"
 
 #include "common/deployment.h"
+#include "platform/os/filereplace.h"
 #include "platform/signatureblock.h"
 
 #include <QFile>
-#include <sys/stat.h>
 
 namespace tamberlo {
 
 SignatureResult verifyExecutable(const QString& path, const QStringList& publisherKeys) {
     // Looked at before it is opened: opening a named pipe waits for a writer.
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (!os::isRegularFile(path)) {
         SignatureResult result;
         result.reason = QStringLiteral("not a regular file");
         return result;

@@ -1,9 +1,8 @@
 #include "shell.h"
 
 #include "common/webaddress.h"
+#include "platform/desktop.h"
 
-#include <QDesktopServices>
-#include <QProcess>
 #include <QUrl>
 #include <atomic>
 
@@ -12,14 +11,10 @@ namespace {
 
 class DesktopShell : public Shell {
 public:
-    bool openAddress(const QString& address) override {
-        return QDesktopServices::openUrl(QUrl(address));
-    }
-    bool openDocument(const QString& path) override {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    }
+    bool openAddress(const QString& address) override { return desktop::openAddress(address); }
+    bool openDocument(const QString& path) override { return desktop::openDocument(path); }
     bool startProgram(const QString& path, const QStringList& arguments) override {
-        return QProcess::startDetached(path, arguments);
+        return desktop::startDetached(path, arguments);
     }
 };
 

@@ -1,13 +1,11 @@
 #include "platform/signatureblock.h"
 
+#include "platform/os/osfile.h"
+
 #include <QFile>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <sodium.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace tamberlo::signature {
@@ -34,24 +32,15 @@ quint64 getLE(const unsigned char* p, int bytes) {
     return v;
 }
 
+using os::OsFile;
+
 QString errnoText() {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return OsFile::lastErrorText();
 }
 
-// Closes a descriptor when it goes out of scope.
-struct Fd {
-    int fd = -1;
-    ~Fd() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-bool readExactly(int fd, unsigned char* out, std::size_t size, off_t offset) {
+bool readExactly(const OsFile& file, unsigned char* out, std::size_t size, qint64 offset) {
     while (size > 0) {
-        const ssize_t n = ::pread(fd, out, size, offset);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const qint64 n = file.readAt(offset, out, qint64(size));
         if (n <= 0)
             return false;
         out += n;
@@ -70,13 +59,13 @@ struct Trailer {
     std::array<unsigned char, kBlockSize> raw{};
 };
 
-Trailer readTrailer(int fd, quint64 fileSize) {
+Trailer readTrailer(const OsFile& file, quint64 fileSize) {
     Trailer t;
     if (fileSize < kBlockSize) {
         t.reason = QStringLiteral("no signature block (the file is shorter than one)");
         return t;
     }
-    if (!readExactly(fd, t.raw.data(), kBlockSize, off_t(fileSize - kBlockSize))) {
+    if (!readExactly(file, t.raw.data(), kBlockSize, qint64(fileSize - kBlockSize))) {
         t.status = SignatureStatus::Unreadable;
         t.reason = QStringLiteral("cannot read the signature block: %1").arg(errnoText());
         return t;
@@ -111,17 +100,15 @@ Trailer readTrailer(int fd, quint64 fileSize) {
 }
 
 // Streams the payload and the block header into the pre-hash.
-bool hashSignedBytes(int fd, quint64 payloadLength, const unsigned char* header,
+bool hashSignedBytes(const OsFile& file, quint64 payloadLength, const unsigned char* header,
                      crypto_sign_ed25519ph_state* state) {
-    ::posix_fadvise(fd, 0, off_t(payloadLength), POSIX_FADV_SEQUENTIAL);
+    file.adviseSequentialRead(qint64(payloadLength));
     std::unique_ptr<unsigned char[]> buffer(new unsigned char[kReadChunk]);
     quint64 left = payloadLength;
-    off_t offset = 0;
+    qint64 offset = 0;
     while (left > 0) {
         const std::size_t want = std::size_t(std::min<quint64>(left, kReadChunk));
-        const ssize_t n = ::pread(fd, buffer.get(), want, offset);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const qint64 n = file.readAt(offset, buffer.get(), qint64(want));
         if (n <= 0)
             return false;
         crypto_sign_ed25519ph_update(state, buffer.get(), std::size_t(n));
@@ -220,16 +207,15 @@ bool signFile(const QString& path, const SecretKey& secret, QString* error) {
     };
     if (!sodiumReady())
         return fail(QStringLiteral("libsodium cannot start"));
-    Fd file{::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC)};
-    if (file.fd < 0)
+    const OsFile file(path, OsFile::Access::ReadWrite);
+    if (!file.isOpen())
         return fail(QStringLiteral("cannot open %1: %2").arg(path, errnoText()));
-    struct stat st;
-    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode))
+    if (!file.isRegularFile() || file.size() < 0)
         return fail(QStringLiteral("%1 is not a regular file").arg(path));
-    const quint64 size = quint64(st.st_size);
+    const quint64 size = quint64(file.size());
 
     quint64 payloadLength = size;
-    const Trailer old = readTrailer(file.fd, size);
+    const Trailer old = readTrailer(file, size);
     if (old.status == SignatureStatus::Valid)
         payloadLength = old.payloadLength; // re-signing replaces the block
     else if (old.status != SignatureStatus::NoBlock)
@@ -247,14 +233,12 @@ bool signFile(const QString& path, const SecretKey& secret, QString* error) {
 
     crypto_sign_ed25519ph_state state;
     crypto_sign_ed25519ph_init(&state);
-    if (!hashSignedBytes(file.fd, payloadLength, block.data(), &state))
+    if (!hashSignedBytes(file, payloadLength, block.data(), &state))
         return fail(QStringLiteral("cannot read %1: %2").arg(path, errnoText()));
     crypto_sign_ed25519ph_final_create(&state, block.data() + kHeaderSize, nullptr, secret.data());
 
-    if (::ftruncate(file.fd, off_t(payloadLength)) != 0 ||
-        ::pwrite(file.fd, block.data(), block.size(), off_t(payloadLength)) !=
-            ssize_t(block.size()) ||
-        ::fsync(file.fd) != 0)
+    if (!file.truncate(qint64(payloadLength)) ||
+        !file.writeAt(qint64(payloadLength), block.data(), qint64(block.size())) || !file.sync())
         return fail(QStringLiteral("cannot write %1: %2").arg(path, errnoText()));
     return true;
 }
@@ -265,19 +249,18 @@ SignatureResult verifyFile(const QString& path, const std::vector<PublicKey>& ke
         result.reason = QStringLiteral("libsodium cannot start");
         return result;
     }
-    // Non-blocking, so that a pipe put in the file's place cannot hold the
-    // open; reads of a regular file are not affected.
-    Fd file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-    struct stat st;
-    if (file.fd < 0 || ::fstat(file.fd, &st) != 0) {
+    // A pipe put in the file's place does not hold this open.
+    const OsFile file(path, OsFile::Access::Read);
+    const qint64 size = file.size();
+    if (!file.isOpen() || size < 0) {
         result.reason = QStringLiteral("cannot read the file: %1").arg(errnoText());
         return result;
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (!file.isRegularFile()) {
         result.reason = QStringLiteral("not a regular file");
         return result;
     }
-    const Trailer trailer = readTrailer(file.fd, quint64(st.st_size));
+    const Trailer trailer = readTrailer(file, quint64(size));
     if (trailer.status != SignatureStatus::Valid) {
         result.status = trailer.status;
         result.reason = trailer.reason;
@@ -297,7 +280,7 @@ SignatureResult verifyFile(const QString& path, const std::vector<PublicKey>& ke
     }
     crypto_sign_ed25519ph_state state;
     crypto_sign_ed25519ph_init(&state);
-    if (!hashSignedBytes(file.fd, trailer.payloadLength, trailer.raw.data(), &state)) {
+    if (!hashSignedBytes(file, trailer.payloadLength, trailer.raw.data(), &state)) {
         result.status = SignatureStatus::Unreadable;
         result.reason = QStringLiteral("cannot read the file: %1").arg(errnoText());
         return result;

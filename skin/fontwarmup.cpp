@@ -1,10 +1,10 @@
 #include "skin/fontwarmup.h"
 
+#include "platform/os/fontsetup.h"
 #include "skin/painting.h"
 
 #include <QImage>
 #include <QPainter>
-#include <fontconfig/fontconfig.h>
 
 namespace tamberlo {
 
@@ -19,7 +19,7 @@ void warmUpFonts() {
 }
 
 void loadFontConfiguration() {
-    FcInit();
+    os::loadFontConfiguration();
 }
 
 } // namespace tamberlo

@@ -1,6 +1,7 @@
 #include "launcherapp.h"
 
 #include "common/colour.h"
+#include "common/qttranslation.h"
 #include "launcher/mainwindow/mainwindow.h"
 #include "launcher/startup/startupfetches.h"
 #include "launcher/windows/newversionwindow.h"
@@ -64,6 +65,7 @@ SkinMessageOptions LauncherApp::serverUnreachableBox() {
 }
 
 void LauncherApp::showServerUnreachable() {
+    installQtChineseTranslation();
     dialogs().skinMessage(serverUnreachableBox());
 }
 
@@ -78,6 +80,9 @@ void LauncherApp::createMainWindow() {
     // The launcher lives on in the tray with no window shown; it ends when
     // the main window has closed, not with its last window.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own texts in Chinese, loaded once the first picture is out.
+    QObject::connect(mainWindow_.get(), &MainWindow::firstPainted, mainWindow_.get(),
+                     [] { installQtChineseTranslation(); });
     QObject::connect(mainWindow_.get(), &SkinWindow::closed, mainWindow_.get(), [this] {
         QMetaObject::invokeMethod(
             qApp, [this] { afterMainWindowClosed(); }, Qt::QueuedConnection);

@@ -32,6 +32,7 @@
 
 #include <QEvent>
 #include <QIcon>
+#include <QImage>
 #include <QLoggingCategory>
 #include <QTimer>
 
@@ -390,6 +391,7 @@ void MainWindow::paintEvent(QPaintEvent* event) {
         qCInfo(lcStartup, "first paint");
         // Start the browser engine only after this picture is on the screen.
         QTimer::singleShot(0, this, [this] {
+            saveFirstFrame();
             buildAfterFirstPaint();
             qCInfo(lcStartup, "menus, tray and inclusion panel made");
             sidePanel_->startBrowser();
@@ -397,6 +399,19 @@ void MainWindow::paintEvent(QPaintEvent* event) {
             emit firstPainted();
         });
     }
+}
+
+void MainWindow::saveFirstFrame() {
+    // For comparing start-up changes: the window as its first paint drew it,
+    // all of it (the reveal effect shows only its top row yet).
+    const QString file = qEnvironmentVariable("TAMBERLO_FIRST_FRAME");
+    if (file.isEmpty())
+        return;
+    QImage frame(size(), QImage::Format_ARGB32);
+    frame.fill(Qt::transparent);
+    render(&frame, {}, QRegion(rect()),
+           QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
+    frame.save(file);
 }
 
 void MainWindow::activateTab(int i) {

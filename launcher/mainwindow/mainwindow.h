@@ -123,6 +123,8 @@ private:
     void buildTitleBar();
     void buildNavigation();
     void buildHomePage(const HomePageData& data);
+    // With TAMBERLO_FIRST_FRAME=FILE, the first painted frame is saved there.
+    void saveFirstFrame();
     // The inclusion panel, the menus and the tray icon; once.
     void buildAfterFirstPaint();
     void dispatchClick(SkinElement* element, ElementKind kind);

@@ -2,16 +2,13 @@
 
 #include "common/deployment.h"
 #include "platform/httpconnection.h"
+#include "platform/threadwake.h"
 
 #include <QPointer>
-#include <QSocketNotifier>
 #include <atomic>
-#include <cstdint>
 #include <deque>
 #include <mutex>
-#include <sys/eventfd.h>
 #include <thread>
-#include <unistd.h>
 
 namespace tamberlo::launcher {
 
@@ -23,19 +20,15 @@ struct ServerFetchQueue::State {
     std::mutex mutex;
     std::deque<Job> jobs;
     // Prepared answers waiting for the user-interface thread. They cross
-    // threads only here, under the mutex, and are woken for through an
-    // eventfd, so no closure is ever run or destroyed on the wrong thread.
+    // threads only here, under the mutex, and are woken for through the
+    // queue's wake, so no closure is ever run or destroyed on the wrong thread.
     std::deque<std::function<void()>> ready;
-    const int wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    // The queue's wake while it lives; used under the mutex.
+    ThreadWake* wake = nullptr;
     bool workerRunning = false;
     bool ownerAlive = true;
     // Set when the queue goes: a fetch under way gives up soon after.
     std::atomic<bool> cancelled{false};
-
-    ~State() {
-        if (wakeFd >= 0)
-            ::close(wakeFd);
-    }
 
     // Runs the jobs in order until none is left. The thread holds the state,
     // never the queue, so it may outlive the queue.
@@ -59,8 +52,7 @@ struct ServerFetchQueue::State {
             std::lock_guard lock(state->mutex);
             if (state->ownerAlive && apply) {
                 state->ready.push_back(std::move(apply));
-                const std::uint64_t one = 1;
-                [[maybe_unused]] const ssize_t written = ::write(state->wakeFd, &one, sizeof one);
+                state->wake->wake();
             }
         }
     }
@@ -68,22 +60,21 @@ struct ServerFetchQueue::State {
 
 ServerFetchQueue::ServerFetchQueue(QObject* parent)
     : QObject(parent), state_(std::make_shared<State>()) {
-    auto* wake = new QSocketNotifier(state_->wakeFd, QSocketNotifier::Read, this);
-    connect(wake, &QSocketNotifier::activated, this, [this] { applyReady(); });
+    state_->wake = new ThreadWake(this);
+    connect(state_->wake, &ThreadWake::woken, this, [this] { applyReady(); });
 }
 
 ServerFetchQueue::~ServerFetchQueue() {
     std::deque<std::function<void()>> dropped;
     std::lock_guard lock(state_->mutex);
     state_->ownerAlive = false;
+    state_->wake = nullptr; // goes with the queue
     state_->cancelled = true;
     state_->jobs.clear();
     dropped.swap(state_->ready); // destroyed here, on this thread
 }
 
 void ServerFetchQueue::applyReady() {
-    std::uint64_t count = 0;
-    [[maybe_unused]] const ssize_t got = ::read(state_->wakeFd, &count, sizeof count);
     std::deque<std::function<void()>> ready;
     {
         std::lock_guard lock(state_->mutex);

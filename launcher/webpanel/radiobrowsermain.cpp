@@ -9,15 +9,16 @@
 // it never outlives the launcher. The engine's own messages go to standard
 // error, where the launcher keeps them off the console.
 
+#include "platform/inputwatch.h"
+#include "platform/os/processinfo.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QLoggingCategory>
-#include <QSocketNotifier>
 #include <QUrl>
 #include <QWebEngineView>
 #include <QWindow>
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -77,7 +78,8 @@ private:
 
 int main(int argc, char** argv) {
     // The engine's setuid sandbox cannot run as root.
-    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+    if (tamberlo::os::runsAsSuperuser() &&
+        qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // The engine dumps its settings at info level on its first use.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
@@ -113,13 +115,8 @@ int main(int argc, char** argv) {
     // The launcher ends this program by closing its standard input, or by
     // ending itself. (exit, not quit: quitting asks the windows first, and
     // a window inside another program's is not asked.)
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &app, [&input] {
-        char buffer[256];
-        if (read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
-            input.setEnabled(false);
-            QCoreApplication::exit(0);
-        }
-    });
+    tamberlo::StandardInputWatch input;
+    QObject::connect(&input, &tamberlo::StandardInputWatch::ended, &app,
+                     [] { QCoreApplication::exit(0); });
     return app.exec();
 }

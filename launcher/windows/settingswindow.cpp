@@ -3,7 +3,7 @@
 #include "common/files.h"
 #include "common/inifile.h"
 #include "common/rundir.h"
-#include "platform/autostartentry.h"
+#include "platform/autostart.h"
 #include "skin/dialogs.h"
 #include "skin/modalloops.h"
 
@@ -119,9 +119,9 @@ void SettingsWindow::restoreDefaults() {
 
 void SettingsWindow::save() {
     if (autostart_->isChecked())
-        writeAutostartEntry(program_, runDirectory());
+        enableAutostart(program_, runDirectory());
     else
-        removeAutostartEntry();
+        disableAutostart();
     writeIniValue(configureIni(), kLauncherSection, kAutostart, yesNo(autostart_->isChecked()));
     for (int i = 0; i < 3; ++i)
         if (exitChoice_[i]->isChecked())

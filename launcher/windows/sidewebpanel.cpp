@@ -1,26 +1,17 @@
 #include "sidewebpanel.h"
 
 #include "common/deployment.h"
-#include "common/rundir.h"
+#include "launcher/windows/browserengine.h"
 #include "launcher/windows/radiobrowserprocess.h"
+#include "platform/shell.h"
 #include "skin/skinhyperlink.h"
 #include "skin/skinlabel.h"
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QLibrary>
-#include <QOpenGLContext>
+#include <QMouseEvent>
 #include <QTimer>
-
-// Qt's global share context, which the browser engine renders through. Qt
-// makes it at start-up only when asked to before the application exists
-// (Qt::AA_ShareOpenGLContexts), which would put the OpenGL driver into every
-// start; it is made here, before the browser module and its engine load,
-// so the engine finds it when it starts up.
-Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
-Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace tamberlo::launcher {
 
@@ -33,38 +24,6 @@ constexpr quint32 kFrameColour = 0xB4FFFFFF;
 constexpr QRect kBrowserArea(0, 0, 417, 184);
 constexpr QRect kFrameInside(2, 2, 413, 180);
 
-// Only an X11 display lets one program's window live inside another's.
-bool canHoldBrowserProgram() {
-    return QGuiApplication::platformName() == QLatin1String("xcb") &&
-           qEnvironmentVariableIsEmpty("TAMBERLO_BROWSER_IN_PROCESS");
-}
-
-struct BrowserModule {
-    QWidget* (*create)(QWidget* parent) = nullptr;
-    void (*setDiscarded)(QWidget* view, bool discarded) = nullptr;
-};
-
-// The module of the run directory, and no other.
-const BrowserModule& browserModule() {
-    static const BrowserModule found = [] {
-        if (!qt_gl_global_share_context()) {
-            auto* shared = new QOpenGLContext(QCoreApplication::instance());
-            shared->create();
-            qt_gl_set_global_share_context(shared);
-        }
-        QLibrary module(runPath(u"\\radiobrowsermodule"));
-        BrowserModule m;
-        m.create =
-            reinterpret_cast<decltype(m.create)>(module.resolve("tamberloCreateRadioBrowser"));
-        m.setDiscarded = reinterpret_cast<decltype(m.setDiscarded)>(
-            module.resolve("tamberloSetRadioBrowserDiscarded"));
-        if (!m.create)
-            return BrowserModule{};
-        return m; // the module stays loaded for the rest of the run
-    }();
-    return found;
-}
-
 } // namespace
 
 SideWebPanel::SideWebPanel(const QString& radioPage, QWidget* parent)
@@ -75,6 +34,12 @@ SideWebPanel::SideWebPanel(const QString& radioPage, QWidget* parent)
     placeholder_->setGeometry(2, 2, 413, 180);
     placeholder_->setPixmap(QPixmap(QStringLiteral(":/launcher/placeholder.png")));
     placeholder_->setScaledContents(true);
+    if (!browserEngineBuilt()) {
+        // No browser inside: the picture stands for the page, which a click
+        // opens in the default browser.
+        placeholder_->setCursor(Qt::PointingHandCursor);
+        placeholder_->installEventFilter(this);
+    }
 
     const QRect lines[] = {QRect(0, 0, 421, 2), QRect(-1, 182, 421, 2), QRect(0, 0, 2, 184),
                            QRect(415, 0, 2, 184)};
@@ -188,6 +153,12 @@ void SideWebPanel::browserEnded() {
 }
 
 bool SideWebPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == placeholder_ && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        placeholder_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        openWebAddress(radioPage_);
+        return true;
+    }
     // A new native window for the frame takes the program's window with the
     // old one: the program starts again inside the new one.
     if (watched == frame_ && event->type() == QEvent::WinIdChange && process_ &&

@@ -27,7 +27,8 @@ class RadioBrowserProcess;
 // seen, and the browser engine's memory with it. Where another program's
 // window cannot be held, the browser (a QWebEngineView) comes from the
 // module "radiobrowsermodule" and lives in the launcher, its page discarded while
-// the panel cannot be seen.
+// the panel cannot be seen. A build without the browser engine keeps the
+// placeholder, and a click on it opens the radio page in the default browser.
 class SideWebPanel : public QWidget {
     Q_OBJECT
 public:

@@ -12,9 +12,10 @@ namespace tamberlo::newsspoof {
 QByteArray readPictureFile(const QString& path);
 
 // Writes the picture file: creates it or replaces its whole content. The
-// bytes go to an unnamed temporary file in the same folder that gets its
-// name only once complete, so a failure never leaves a partial file under
-// that name nor a stray temporary file beside it. An existing file that is
+// bytes go to a temporary file in the same folder that gets the name only
+// once complete, so a failure never leaves a partial file under that name;
+// where the system has unnamed files (Linux) not even a stray temporary file
+// is left beside it. An existing file that is
 // read-only counts as a failure, as it would for a write in place.
 bool writePictureFile(const QString& path, const QByteArray& bytes);
 

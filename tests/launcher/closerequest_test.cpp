@@ -6,6 +6,7 @@
 #include "common/gbk.h"
 #include "common/inifile.h"
 #include "launcher/mainwindow/closerequest.h"
+#include "platform/os/processinfo.h"
 #include "skin/skinbutton.h"
 #include "skin/skincheckbox.h"
 #include "skin/skinmessagebox.h"
@@ -18,7 +19,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
-#include <unistd.h>
 
 namespace tamberlo::launcher {
 namespace {
@@ -197,7 +197,7 @@ TEST_F(CloseRequestTest, AStoreThatFailsStillEnds) {
     writeChoice(QStringLiteral("1"));
     QFile::setPermissions(ini(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     EXPECT_EQ(decideCloseRequest(&mainWindow), CloseOutcome::End);
-    if (geteuid() != 0) {
+    if (!os::runsAsSuperuser()) {
         EXPECT_EQ(storedChoice(), QStringLiteral("1"));
     }
 }

@@ -310,7 +310,7 @@ TEST(ContactStatusPollerConnection, KeptAcrossTicksAndReplacedWhenDropped) {
             res.set_content(body.constData(), size_t(body.size()), "image/gif");
         });
         ContactStatusPoller::Settings s;
-        s.service = server.url("/pa");
+        s.service = server.baseUrl();
         s.accounts = {QStringLiteral("111"), QStringLiteral("222")};
         s.referencePath = run.file(QStringLiteral("UI/picture/online.gif"));
         s.requestTimeoutMs = 300;

@@ -6,11 +6,12 @@
 #include "common/gbk.h"
 #include "common/inifile.h"
 #include "launcher/windows/settingswindow.h"
-#include "platform/autostartentry.h"
+#include "platform/autostart.h"
 #include "support/fakedialogs.h"
 #include "support/temprundir.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -44,7 +45,7 @@ protected:
                             QStringLiteral("<none>"));
     }
     QString marker() const { return run.file(QStringLiteral("取消更新.txt")); }
-    bool entryExists() const { return fileExists(autostartEntryPath()); }
+    bool entryExists() const { return !autostartCommand().isEmpty(); }
     // Which of the three radio buttons are ticked, as "100", "000"...
     static QString radios(const SettingsWindow& w) {
         QString s;
@@ -171,7 +172,7 @@ TEST_F(SettingsWindowTest, OkWritesTheControls) {
         SCOPED_TRACE(c.name);
         QFile::remove(run.file(QStringLiteral("configure.ini")));
         QFile::remove(marker());
-        removeAutostartEntry();
+        disableAutostart();
         if (c.ini)
             writeIni(*c.ini);
         if (c.marker)
@@ -190,9 +191,7 @@ TEST_F(SettingsWindowTest, OkWritesTheControls) {
         EXPECT_EQ(entryExists(), c.entry);
         EXPECT_EQ(fileExists(marker()), c.markerAfter);
         if (c.entry) {
-            const QString text = QString::fromUtf8(readWholeFile(autostartEntryPath()));
-            EXPECT_TRUE(text.contains(QStringLiteral("Exec=\"/opt/run dir/Norvask.exe\"\n")));
-            EXPECT_TRUE(text.contains(QStringLiteral("Path=") + run.path() + u'\n'));
+            EXPECT_EQ(autostartCommand(), u'"' + QDir::toNativeSeparators(kProgram) + u'"');
         }
     }
 }
@@ -241,8 +240,8 @@ TEST_F(SettingsWindowTest, LeavingWithoutOkChangesNothing) {
         SCOPED_TRACE(c.name);
         writeIni(ini);
         run.writeBytes(QStringLiteral("取消更新.txt"), {});
-        writeAutostartEntry(QStringLiteral("/old/Norvask.exe"), QStringLiteral("/old"));
-        const QByteArray entryBefore = readWholeFile(autostartEntryPath());
+        enableAutostart(QStringLiteral("/old/Norvask.exe"), QStringLiteral("/old"));
+        const QString entryBefore = autostartCommand();
         const QByteArray before = iniBytes();
 
         SettingsWindow w(nullptr, kProgram);
@@ -251,14 +250,14 @@ TEST_F(SettingsWindowTest, LeavingWithoutOkChangesNothing) {
         EXPECT_FALSE(w.isVisible());
         EXPECT_EQ(iniBytes(), before);
         EXPECT_TRUE(fileExists(marker()));
-        EXPECT_EQ(readWholeFile(autostartEntryPath()), entryBefore);
+        EXPECT_EQ(autostartCommand(), entryBefore);
     }
 }
 
 TEST_F(SettingsWindowTest, RestoreDefaultsThenOkWritesTheDefaults) {
     writeIni(QStringLiteral("[工具箱设置]\r\n退出工具箱的同时=3\r\n自动启动=真\r\n"));
     run.writeBytes(QStringLiteral("取消更新.txt"), {});
-    writeAutostartEntry(kProgram, run.path());
+    enableAutostart(kProgram, run.path());
     SettingsWindow w(nullptr, kProgram);
     w.show();
     // The link as a user clicks it.

@@ -1,4 +1,4 @@
-#include "statusnotifier.h"
+#include "platform/statusnotifier.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

@@ -1,5 +1,6 @@
-#include "sessionbus.h"
+#include "platform/sessionbus.h"
 
+#include <QDBusConnection>
 #include <QFile>
 #include <sys/stat.h>
 
@@ -37,6 +38,10 @@ bool avoidStartingSessionBus() {
         return false;
     qputenv("DBUS_SESSION_BUS_ADDRESS", address);
     return true;
+}
+
+void connectSessionBus() {
+    QDBusConnection::sessionBus();
 }
 
 } // namespace tamberlo

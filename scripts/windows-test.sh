@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the Windows tests (MinGW-w64) and runs them under Wine through ctest,
+# with Xvfb for the display. Needs the SDK cache (scripts/windows-sdk.sh); without
+# it, says so in one line and ends successfully. Extra arguments go to ctest.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/windows-env.sh
+
+if [ ! -f "$sdk/COMPLETE" ]; then
+  echo "windows tests skipped: no complete Windows SDK cache at $sdk (bash scripts/windows-sdk.sh builds it once)"
+  exit 0
+fi
+bash scripts/setup.sh
+bash scripts/windows-setup.sh
+
+build_host_tools
+configure_windows
+cmake --build "$win_build"
+setup_wine
+# Tests that need Linux are listed as not run, with their reasons.
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --test-dir "$win_build" --output-on-failure --timeout 600 "$@"

@@ -11,7 +11,8 @@ packages=(
   fonts-noto-cjk xvfb xauth imagemagick x11-utils xdotool openbox
   curl nginx-light
   qt6-translations-l10n trayer
-  haskell-gtk-sni-tray-utils dbus-daemon dbus-x11
+  at-spi2-core python3-pyatspi dbus-x11 dbus-daemon
+  haskell-gtk-sni-tray-utils
 )
 
 missing=()

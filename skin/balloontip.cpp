@@ -1,5 +1,6 @@
 #include "skin/balloontip.h"
 
+#include "skin/accessibility.h"
 #include "skin/messageicon.h"
 #include "skin/painting.h"
 
@@ -43,6 +44,8 @@ BalloonTip* BalloonTip::showAt(QPoint screenPos, const QString& text, int icon, 
     auto* tip = new BalloonTip(screenPos, text, icon, timeoutMs);
     current_ = tip;
     tip->show();
+    // Read out as it appears.
+    skinaccess::notify(tip, QAccessible::Alert);
     return tip;
 }
 
@@ -55,6 +58,7 @@ BalloonTip::BalloonTip(QPoint screenPos, const QString& text, int icon, int time
       anchor_(screenPos), text_(text), icon_(icon) {
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    skinaccess::install();
     setFont(skinpaint::font(12));
     timer_ = new QTimer(this);
     timer_->setSingleShot(true);

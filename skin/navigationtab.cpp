@@ -1,7 +1,9 @@
 #include "skin/navigationtab.h"
 
+#include "skin/accessibility.h"
 #include "skin/painting.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -11,6 +13,7 @@ NavigationTab::NavigationTab(const QString& caption, QWidget* parent)
     : SkinElement(ElementKind::NavigationTab, parent), caption_(caption) {
     setFont(skinpaint::font(12));
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void NavigationTab::setCaption(const QString& caption) {
@@ -48,8 +51,43 @@ void NavigationTab::setFacePicture(const QByteArray& bytes) {
 }
 
 void NavigationTab::setSelected(bool selected) {
+    if (selected_ == selected)
+        return;
     selected_ = selected;
     update();
+    QAccessible::State changed;
+    changed.selected = true;
+    skinaccess::notifyStateChanged(this, changed);
+}
+
+QList<NavigationTab*> NavigationTab::row() const {
+    QList<NavigationTab*> tabs;
+    if (QWidget* parent = parentWidget())
+        tabs = parent->findChildren<NavigationTab*>(Qt::FindDirectChildrenOnly);
+    else
+        tabs << const_cast<NavigationTab*>(this);
+    std::stable_sort(tabs.begin(), tabs.end(),
+                     [](NavigationTab* a, NavigationTab* b) { return a->x() < b->x(); });
+    return tabs;
+}
+
+void NavigationTab::keyPressEvent(QKeyEvent* event) {
+    const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+    if (!step) {
+        SkinElement::keyPressEvent(event);
+        return;
+    }
+    const QList<NavigationTab*> tabs = row();
+    const int next = int(tabs.indexOf(this)) + step;
+    if (next < 0 || next >= tabs.size())
+        return;
+    NavigationTab* tab = tabs[next];
+    tab->setFocus(Qt::TabFocusReason);
+    tab->click();
+}
+
+QRectF NavigationTab::focusMarkRect() const {
+    return QRectF(rect()).adjusted(4.5, 3.5, -4.5, -1.5);
 }
 
 void NavigationTab::handleClick() {

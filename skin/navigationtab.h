@@ -26,11 +26,16 @@ public:
     bool hasFacePicture() const { return !hoverFace_.isNull(); }
 
     void setSelected(bool selected);
+    // The tabs beside this one (same parent), left to right.
+    QList<NavigationTab*> row() const;
     bool isSelected() const { return selected_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void handleClick() override;
+    // Left and Right go to the tab beside and open it.
+    void keyPressEvent(QKeyEvent* event) override;
+    QRectF focusMarkRect() const override;
     bool dragsWindowFromTitleBar() const override { return false; }
 
 private:

@@ -115,6 +115,17 @@ void drawText(QPainter& painter, const QRect& rect, int flags, const QString& te
     }
 }
 
+void drawFocusMark(QPainter& painter, const QRectF& rect) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(255, 255, 255, 220), 3.5));
+    painter.drawRoundedRect(rect, 3, 3);
+    painter.setPen(QPen(QColor(20, 96, 210), 1.6));
+    painter.drawRoundedRect(rect, 3, 3);
+    painter.restore();
+}
+
 void drawTextRun(QPainter& painter, const QRect& rect, int flags, const QString& text,
                  const QColor& colour, int effect) {
     if (effect == 3) {

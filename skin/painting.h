@@ -9,6 +9,7 @@
 
 class QPainter;
 class QRect;
+class QRectF;
 
 namespace tamberlo::skinpaint {
 
@@ -32,6 +33,9 @@ QSize textBlockSize(const QString& text, const QFont& font, int maxWidth);
 // placed by the alignment flags.
 void drawText(QPainter& painter, const QRect& rect, int flags, const QString& text,
               const QColor& colour, int effect);
+// The keyboard focus mark: a blue ring with a white halo, seen on dark and
+// light skins alike.
+void drawFocusMark(QPainter& painter, const QRectF& rect);
 // One run of text with an effect, drawn as QPainter::drawText would.
 void drawTextRun(QPainter& painter, const QRect& rect, int flags, const QString& text,
                  const QColor& colour, int effect);

@@ -1,5 +1,6 @@
 #include "skin/skinbutton.h"
 
+#include "skin/accessibility.h"
 #include "skin/painting.h"
 
 #include <QKeyEvent>
@@ -17,6 +18,7 @@ SkinButton::SkinButton(const QString& caption, QWidget* parent)
 void SkinButton::setCaption(const QString& caption) {
     caption_ = caption;
     update();
+    skinaccess::notify(this, QAccessible::NameChanged);
 }
 
 void SkinButton::setImage(const QByteArray& bytes) {
@@ -80,13 +82,6 @@ void SkinButton::paintEvent(QPaintEvent*) {
     p.fillPath(face, fill);
     p.setPen(QPen(border, 1));
     p.drawPath(face);
-    if (hasFocus() && isEnabled()) {
-        // Inner ring: the key that Enter presses.
-        QPainterPath ring;
-        ring.addRoundedRect(r.adjusted(1.5, 1.5, -1.5, -1.5), 2, 2);
-        p.setPen(QPen(QColor(64, 140, 220, 110), 1));
-        p.drawPath(ring);
-    }
 
     const QString text = caption_.trimmed().isEmpty() ? QString() : caption_;
     const QFontMetrics fm(font());

@@ -1,5 +1,6 @@
 #include "skin/skincheckbox.h"
 
+#include "skin/accessibility.h"
 #include "skin/painting.h"
 
 #include <QKeyEvent>
@@ -24,6 +25,9 @@ void SkinCheckBox::setChecked(bool checked) {
         return;
     checked_ = checked;
     update();
+    QAccessible::State changed;
+    changed.checked = true;
+    skinaccess::notifyStateChanged(this, changed);
     emit toggled(checked_);
 }
 
@@ -67,11 +71,6 @@ void SkinCheckBox::paintEvent(QPaintEvent*) {
         p.fillPath(face, QColor(255, 255, 255, 235));
         p.setPen(QPen(isHovered() ? accent : QColor(0, 0, 0, 110), 1));
         p.drawPath(face);
-    }
-    if (hasFocus()) {
-        p.setPen(QPen(QColor(38, 120, 210, 120), 1, Qt::DotLine));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(box.adjusted(-1.5, -1.5, 1.5, 1.5), 3, 3);
     }
     p.setFont(font());
     p.setPen(skinpaint::colour(textColour_));

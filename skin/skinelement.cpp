@@ -1,9 +1,13 @@
 #include "skin/skinelement.h"
 
+#include "skin/accessibility.h"
+#include "skin/painting.h"
 #include "skin/skinwindow.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 
 namespace tamberlo {
@@ -11,6 +15,7 @@ namespace tamberlo {
 SkinElement::SkinElement(ElementKind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
+    skinaccess::install();
 }
 
 SkinWindow* SkinElement::host() const {
@@ -30,6 +35,57 @@ void SkinElement::click() {
     emit clicked();
     if (auto* h = host())
         h->reportElementEvent(this, SkinWindow::ElementEvent::Clicked);
+}
+
+void SkinElement::doubleClick() {
+    QPointer<SkinElement> self(this);
+    handleDoubleClick();
+    if (!self)
+        return;
+    emit doubleClicked();
+    if (!self)
+        return;
+    if (auto* h = host())
+        h->reportElementEvent(this, SkinWindow::ElementEvent::DoubleClicked);
+}
+
+QRectF SkinElement::focusMarkRect() const {
+    return QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+}
+
+bool SkinElement::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // The mark goes over whatever the element drew.
+    if (event->type() == QEvent::Paint && hasFocus() && focusPolicy() != Qt::NoFocus) {
+        const QRectF mark = focusMarkRect();
+        if (!mark.isEmpty()) {
+            QPainter painter(this);
+            skinpaint::drawFocusMark(painter, mark);
+        }
+    }
+    return handled;
+}
+
+void SkinElement::keyPressEvent(QKeyEvent* event) {
+    const bool activates = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                           event->key() == Qt::Key_Space;
+    if (activates && (focusPolicy() & Qt::TabFocus) &&
+        !(event->modifiers() & ~Qt::KeypadModifier)) {
+        if (!event->isAutoRepeat())
+            click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SkinElement::focusInEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void SkinElement::focusOutEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void SkinElement::enterEvent(QEnterEvent* event) {
@@ -114,15 +170,7 @@ void SkinElement::mouseDoubleClickEvent(QMouseEvent* event) {
     // its release completes a click as well.
     pressed_ = true;
     update();
-    QPointer<SkinElement> self(this);
-    handleDoubleClick();
-    if (!self)
-        return;
-    emit doubleClicked();
-    if (!self)
-        return;
-    if (auto* h = host())
-        h->reportElementEvent(this, SkinWindow::ElementEvent::DoubleClicked);
+    doubleClick();
 }
 
 } // namespace tamberlo

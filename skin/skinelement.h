@@ -22,6 +22,8 @@ public:
 
     // Simulates a full left click: pressed, released, clicked.
     void click();
+    // Does what a double-click does: reports it to the element and the host.
+    void doubleClick();
 
 signals:
     void clicked();
@@ -35,6 +37,15 @@ protected:
     virtual void handleDoubleClick() {}
     // Elements that follow the mouse (lists) consume presses for themselves.
     virtual bool dragsWindowFromTitleBar() const;
+    // Where the keyboard focus mark goes while the element has the focus;
+    // an empty rectangle draws none.
+    virtual QRectF focusMarkRect() const;
+
+    bool event(QEvent* event) override;
+    // Enter and Space click an element that takes the focus from Tab.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;

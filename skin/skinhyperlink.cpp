@@ -1,6 +1,7 @@
 #include "skin/skinhyperlink.h"
 
 #include "platform/shell.h"
+#include "skin/accessibility.h"
 #include "skin/painting.h"
 
 #include <QPainter>
@@ -11,11 +12,13 @@ SkinHyperlink::SkinHyperlink(const QString& text, QWidget* parent)
     : SkinElement(ElementKind::Hyperlink, parent), text_(text) {
     setFont(skinpaint::font(12));
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void SkinHyperlink::setText(const QString& text) {
     text_ = text;
     update();
+    skinaccess::notify(this, QAccessible::NameChanged);
 }
 
 void SkinHyperlink::setTarget(const QString& address) {

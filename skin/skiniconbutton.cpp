@@ -11,6 +11,7 @@ SkinIconButton::SkinIconButton(const QString& text, QWidget* parent)
     : SkinElement(ElementKind::IconButton, parent), text_(text) {
     setFont(skinpaint::font(12));
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void SkinIconButton::setText(const QString& text) {

@@ -1,5 +1,6 @@
 #include "skin/skinlabel.h"
 
+#include "skin/accessibility.h"
 #include "skin/painting.h"
 
 #include <QPainter>
@@ -12,8 +13,11 @@ SkinLabel::SkinLabel(const QString& text, QWidget* parent)
 }
 
 void SkinLabel::setText(const QString& text) {
+    if (text == text_)
+        return;
     text_ = text;
     update();
+    skinaccess::notify(this, QAccessible::NameChanged);
 }
 
 void SkinLabel::setColour(quint32 argb) {

@@ -1,5 +1,6 @@
 #include "skin/skinlist.h"
 
+#include "skin/accessibility.h"
 #include "skin/imagelist.h"
 #include "skin/painting.h"
 #include "skin/skinwindow.h"
@@ -7,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -21,7 +23,7 @@ constexpr int TextPadding = 6;
 
 SkinList::SkinList(QWidget* parent) : SkinElement(ElementKind::List, parent) {
     setFont(skinpaint::font(12));
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
     scrollBar_ = new QScrollBar(Qt::Vertical, this);
     scrollBar_->setStyleSheet(QStringLiteral(
         "QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }"
@@ -53,6 +55,10 @@ void SkinList::addColumn(const QString& title, int width) {
     relayOut();
     updateScrollBar();
     update();
+}
+
+int SkinList::columnWidth(int column) const {
+    return column >= 0 && column < columns_.size() ? columns_[column].width : 0;
 }
 
 QString SkinList::columnTitle(int column) const {
@@ -107,6 +113,7 @@ int SkinList::addRow(const QString& text, int icon) {
     layouts_.append(RowLayout{});
     updateScrollBar();
     update();
+    skinaccess::notify(this, QAccessible::ObjectReorder);
     return int(rows_.size());
 }
 
@@ -153,8 +160,11 @@ void SkinList::setRows(QList<Row> rows) {
     scrollBar_->setValue(0);
     updateScrollBar();
     update();
-    if (hadSelection)
+    skinaccess::notify(this, QAccessible::ObjectReorder);
+    if (hadSelection) {
+        skinaccess::notifyRowSelected(this, 0);
         emit selectionChanged(0);
+    }
 }
 
 void SkinList::setSelectedRow(int row) {
@@ -173,7 +183,25 @@ void SkinList::setSelectedRow(int row) {
         return;
     selected_ = row;
     update();
+    skinaccess::notifyRowSelected(this, selected_);
     emit selectionChanged(selected_);
+}
+
+void SkinList::activateRow(int row) {
+    setSelectedRow(row);
+    if (!selected_ || selected_ != row)
+        return;
+    QPointer<SkinList> self(this);
+    emit rowDoubleClicked(row);
+    if (self)
+        doubleClick();
+}
+
+void SkinList::openRowMenu(int row) {
+    setSelectedRow(row);
+    const QRect r = selected_ ? rowRect(selected_) & viewport() : QRect();
+    const QPoint at = r.isValid() ? r.bottomLeft() + QPoint(TextPadding, 0) : viewport().topLeft();
+    emit rightButtonReleased(selected_, mapToGlobal(at));
 }
 
 void SkinList::setHoverColour(quint32 argb) {
@@ -207,6 +235,12 @@ bool SkinList::hasHeader() const {
 
 int SkinList::headerHeight() const {
     return hasHeader() ? HeaderHeight : 0;
+}
+
+int SkinList::rowsPerPage() const {
+    if (viewType_ == 1)
+        return tilesPerLine() * std::max(1, viewport().height() / tileSize().height());
+    return std::max(1, viewport().height() / rowHeight());
 }
 
 int SkinList::rowHeight() const {
@@ -489,24 +523,84 @@ void SkinList::wheelEvent(QWheelEvent* event) {
 
 void SkinList::keyPressEvent(QKeyEvent* event) {
     const int step = viewType_ == 1 ? tilesPerLine() : 1;
+    const int count = rowCount();
+    auto go = [this, count](int row) {
+        if (count)
+            setSelectedRow(std::clamp(row, 1, count));
+    };
     switch (event->key()) {
     case Qt::Key_Up:
-        setSelectedRow(std::max(1, selected_ - step));
+        go(selected_ ? selected_ - step : 1);
         return;
     case Qt::Key_Down:
-        setSelectedRow(std::min(rowCount(), selected_ + step));
+        go(selected_ ? selected_ + step : 1);
         return;
     case Qt::Key_Left:
         if (viewType_ == 1)
-            setSelectedRow(std::max(1, selected_ - 1));
+            go(selected_ - 1);
+        else
+            event->ignore();
         return;
     case Qt::Key_Right:
         if (viewType_ == 1)
-            setSelectedRow(std::min(rowCount(), selected_ + 1));
+            go(selected_ ? selected_ + 1 : 1);
+        else
+            event->ignore();
         return;
+    case Qt::Key_Home:
+        go(1);
+        return;
+    case Qt::Key_End:
+        go(count);
+        return;
+    case Qt::Key_PageUp:
+        go(selected_ - rowsPerPage());
+        return;
+    case Qt::Key_PageDown:
+        go(selected_ + rowsPerPage());
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (selected_ && !event->isAutoRepeat())
+            activateRow(selected_);
+        return;
+    case Qt::Key_Menu:
+        openRowMenu(selected_);
+        return;
+    case Qt::Key_F10:
+        if (event->modifiers() & Qt::ShiftModifier) {
+            openRowMenu(selected_);
+            return;
+        }
+        break;
     default:
-        SkinElement::keyPressEvent(event);
+        break;
     }
+    SkinElement::keyPressEvent(event);
+}
+
+QRectF SkinList::focusMarkRect() const {
+    // On the row in hand; on the whole list while none is.
+    const QRect view = viewport();
+    const QRect row = selected_ ? rowRect(selected_) & view : QRect();
+    QRectF mark = QRectF(row.isValid() ? row : view).adjusted(2.5, 1.5, -2.5, -1.5);
+    if (scrollBar_->isVisible())
+        mark.setRight(std::min(mark.right(), qreal(scrollBar_->x()) - 1.5));
+    return mark;
+}
+
+void SkinList::focusInEvent(QFocusEvent* event) {
+    update();
+    SkinElement::focusInEvent(event);
+    // The screen reader goes on to the row in hand.
+    if (selected_)
+        skinaccess::notifyRowSelected(this, selected_);
+}
+
+void SkinList::focusOutEvent(QFocusEvent* event) {
+    update();
+    SkinElement::focusOutEvent(event);
 }
 
 } // namespace tamberlo

@@ -18,7 +18,9 @@ class ImageList;
 // two lines ("\r\n"); view type 1 draws tiles: the icon over the text.
 // A left press selects the row under the mouse (or none); a double-click
 // reports rowDoubleClicked and the host's element double-click; releasing
-// the right button reports rightButtonReleased.
+// the right button reports rightButtonReleased. From the keyboard: the arrow,
+// Home, End and page keys move the selection, Enter does what a double-click
+// does, the menu key and Shift+F10 what the right button does.
 //
 // A row is laid out (split into lines, cut, elided) once for a width and
 // kept until its text, the width or the look changes; a paint only draws
@@ -77,6 +79,14 @@ public:
     int rowAt(QPoint pos) const;
     // The rectangle of a row in list coordinates (for tests and tools).
     QRect rowRect(int row) const;
+    // Selects a row and does what a double-click on it does (Enter).
+    void activateRow(int row);
+    // Selects a row and asks for its menu, placed under the row (menu key).
+    void openRowMenu(int row);
+
+    bool hasHeader() const;
+    int headerHeight() const;
+    int columnWidth(int column) const; // 0-based
 
     void setHoverColour(quint32 argb);
     void setSelectedColour(quint32 argb);
@@ -103,8 +113,11 @@ protected:
     void leaveEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool dragsWindowFromTitleBar() const override { return false; }
+    QRectF focusMarkRect() const override;
 
 private:
     struct Column {
@@ -120,9 +133,8 @@ private:
     };
     const RowLayout& layoutOf(int row, int textRight) const;
     void relayOut();
-    bool hasHeader() const;
-    int headerHeight() const;
     int rowHeight() const;
+    int rowsPerPage() const;
     QSize tileSize() const;
     int tilesPerLine() const;
     int contentHeight() const;

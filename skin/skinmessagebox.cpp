@@ -1,5 +1,6 @@
 #include "skin/skinmessagebox.h"
 
+#include "skin/accessibility.h"
 #include "skin/messageicon.h"
 #include "skin/modalloops.h"
 #include "skin/painting.h"
@@ -213,6 +214,8 @@ void SkinMessageBox::showEvent(QShowEvent* event) {
     SkinWindow::showEvent(event);
     if (SkinButton* b = defaultButton())
         b->setFocus(Qt::OtherFocusReason);
+    // A screen reader reads the box's text as it opens.
+    skinaccess::notify(this, QAccessible::Alert);
 }
 
 void SkinMessageBox::keyPressEvent(QKeyEvent* event) {

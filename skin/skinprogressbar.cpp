@@ -1,5 +1,6 @@
 #include "skin/skinprogressbar.h"
 
+#include "skin/accessibility.h"
 #include "skin/painting.h"
 
 #include <QPainter>
@@ -18,8 +19,11 @@ void SkinProgressBar::setRange(int minimum, int maximum) {
 }
 
 void SkinProgressBar::setPosition(int position) {
+    const int before = position_;
     position_ = std::clamp(position, minimum_, maximum_);
     update();
+    if (position_ != before)
+        skinaccess::notifyValueChanged(this, position_);
 }
 
 void SkinProgressBar::setBarColours(quint32 start, quint32 end) {

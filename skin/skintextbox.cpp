@@ -15,6 +15,8 @@ namespace tamberlo {
 SkinTextBox::SkinTextBox(QWidget* parent) : SkinElement(ElementKind::TextBox, parent) {
     editor_ = new QPlainTextEdit(this);
     editor_->setFrameShape(QFrame::NoFrame);
+    // Tab goes on to the next element, as in any form.
+    editor_->setTabChangesFocus(true);
     editor_->setFont(skinpaint::font(12));
     editor_->viewport()->setAutoFillBackground(false);
     editor_->setAutoFillBackground(false);

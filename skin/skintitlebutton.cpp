@@ -10,6 +10,7 @@ namespace tamberlo {
 SkinTitleButton::SkinTitleButton(int number, QWidget* parent)
     : SkinElement(ElementKind::TitleButton, parent), number_(number) {
     setCursor(Qt::ArrowCursor);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void SkinTitleButton::setLightBackground(bool light) {

@@ -1,5 +1,6 @@
 #include "skin/skinwindow.h"
 
+#include "skin/accessibility.h"
 #include "skin/modalloops.h"
 #include "skin/painting.h"
 #include "skin/skinelement.h"
@@ -7,6 +8,7 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -33,6 +35,7 @@ int buttonWidth(int number) {
 SkinWindow::SkinWindow(QWidget* owner) : QWidget(owner, Qt::Window | Qt::FramelessWindowHint) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    skinaccess::install();
     animationTimer_ = new QTimer(this);
     connect(animationTimer_, &QTimer::timeout, this, &SkinWindow::animationStep);
     rebuildTitleButtons();
@@ -98,17 +101,21 @@ void SkinWindow::setTitleButtonTip(int number, const QString& tip) {
 }
 
 void SkinWindow::rebuildTitleButtons() {
-    for (int number : ButtonOrder) {
-        const bool wanted = styleFlags_ & number;
-        SkinTitleButton* button = titleButtons_.value(number, nullptr);
-        if (wanted && !button) {
-            button = new SkinTitleButton(number, this);
+    QList<int> wanted;
+    // Made left to right, so that Tab reaches them in reading order.
+    for (auto it = std::rbegin(ButtonOrder); it != std::rend(ButtonOrder); ++it)
+        if (styleFlags_ & *it)
+            wanted << *it;
+    QList<int> present = titleButtons_.keys();
+    std::sort(present.begin(), present.end(), std::greater<int>());
+    if (present != wanted) {
+        qDeleteAll(titleButtons_);
+        titleButtons_.clear();
+        for (int number : wanted) {
+            auto* button = new SkinTitleButton(number, this);
             button->setToolTip(titleTips_.value(number));
             button->show();
             titleButtons_.insert(number, button);
-        } else if (!wanted && button) {
-            titleButtons_.remove(number);
-            delete button;
         }
     }
     for (auto* button : std::as_const(titleButtons_))
@@ -385,6 +392,14 @@ void SkinWindow::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void SkinWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && closesOnEscape_ && !event->modifiers()) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SkinWindow::mouseDoubleClickEvent(QMouseEvent* event) {

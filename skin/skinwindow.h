@@ -77,6 +77,8 @@ public:
     // Called with every close request (title-bar close, close(), the window
     // manager); returning false drops the request and the window stays.
     void setCloseHook(std::function<bool()> hook) { closeHook_ = std::move(hook); }
+    // Escape asks the window to close (the default; a main window says no).
+    void setClosesOnEscape(bool closes) { closesOnEscape_ = closes; }
 
     // Called by elements; reports an event of an element through the
     // signals below.
@@ -112,6 +114,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
     // Draws the skin (colour and picture) into rect; the title bar and the
     // border are drawn by paintEvent on top.
@@ -135,6 +138,7 @@ private:
     QHash<int, QString> titleTips_;
     int closeEffect_ = 0;
     std::function<bool()> closeHook_;
+    bool closesOnEscape_ = true;
 
     enum class Animation { None, Reveal, FadeOut };
     Animation animation_ = Animation::None;

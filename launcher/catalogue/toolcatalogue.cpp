@@ -109,7 +109,8 @@ void ToolCatalogue::buildExternalFilesList(QWidget* page) {
     external_->setBackgroundColour(kListBackground);
     external_->setImageList(std::make_shared<ImageList>(QSize(30, 30)));
     connect(external_, &SkinList::rowDoubleClicked, this, [this] { openOrDownloadExternalFile(); });
-    connect(external_, &SkinList::rightButtonReleased, this, [this] { showExternalFilesMenu(); });
+    connect(external_, &SkinList::rightButtonReleased, this,
+            [this](int, QPoint at) { showExternalFilesMenu(at); });
 }
 
 void ToolCatalogue::buildSiteList(QWidget* page) {
@@ -121,7 +122,8 @@ void ToolCatalogue::buildSiteList(QWidget* page) {
     colourList(sites_);
     sites_->setBackgroundColour(kListBackground);
     connect(sites_, &SkinList::rowDoubleClicked, this, [this] { openSite(); });
-    connect(sites_, &SkinList::rightButtonReleased, this, [this] { showSiteMenu(); });
+    connect(sites_, &SkinList::rightButtonReleased, this,
+            [this](int, QPoint at) { showSiteMenu(at); });
 }
 
 SkinButton* ToolCatalogue::gridButton(int n) const {
@@ -200,12 +202,12 @@ void ToolCatalogue::openOrDownloadExternalFile() {
                   }});
 }
 
-void ToolCatalogue::showExternalFilesMenu() {
+void ToolCatalogue::showExternalFilesMenu(QPoint at) {
     if (!menus_.externalFiles)
         return;
     menus_.externalFiles->setItemEnabled(externalmenu::Delete,
                                          fileExists(toolPath('c', external_->selectedRow())));
-    menus_.externalFiles->popupAtCursor();
+    menus_.externalFiles->popup(at);
 }
 
 void ToolCatalogue::deleteExternalFile() {
@@ -228,9 +230,9 @@ void ToolCatalogue::openSite() {
         showSiteNotOpened(address);
 }
 
-void ToolCatalogue::showSiteMenu() {
+void ToolCatalogue::showSiteMenu(QPoint at) {
     if (menus_.sites)
-        menus_.sites->popupAtCursor();
+        menus_.sites->popup(at);
 }
 
 void ToolCatalogue::loadExternalFiles() {

@@ -72,8 +72,9 @@ public:
     void openOrDownloadExternalFile();
     void deleteExternalFile();
     void openSite();
-    void showExternalFilesMenu();
-    void showSiteMenu();
+    // At a screen point: the mouse's, or under the row for the menu key.
+    void showExternalFilesMenu(QPoint at);
+    void showSiteMenu(QPoint at);
 
     // Ask for the list again; the rows change when the answer is in.
     void loadExternalFiles();

@@ -27,6 +27,7 @@ ToolDownloadForm::ToolDownloadForm(QWidget* owner, const PendingDownload& pendin
 
     bar_ = new SkinProgressBar(this);
     bar_->setObjectName(QStringLiteral("进度条"));
+    bar_->setAccessibleName(QStringLiteral("下载进度"));
     bar_->setGeometry(15, 45, 348, 25);
     bar_->setRange(0, 100);
     bar_->setPosition(0);

@@ -57,6 +57,7 @@ InclusionPanel::InclusionPanel(QWidget* window)
     agreement_->setGeometry(465, 108, 173, 153);
     agreement_->setMultiLine(true);
     agreement_->setReadOnly(true);
+    agreement_->setAccessibleName(QStringLiteral("收录协议"));
 
     const QRect contactRect(464, 261, 175, 113);
     contactGroup_ = new SkinGroupBox(QStringLiteral(" "), window);

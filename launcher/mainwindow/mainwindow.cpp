@@ -29,11 +29,16 @@
 #include "skin/skinhyperlink.h"
 #include "skin/skinlabel.h"
 #include "skin/skintextbox.h"
+#include "skin/skintitlebutton.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLoggingCategory>
+#include <QMenu>
+#include <QShortcut>
 #include <QTimer>
 
 // Start-up milestones for timing runs: QT_LOGGING_RULES="tamberlo.startup.info=true".
@@ -136,6 +141,13 @@ MainWindow::MainWindow(const HomePageData& home) {
     setTitleButtonTip(titleflag::Close, QStringLiteral("关闭"));
     setTitleButtonTip(titleflag::Minimise, QStringLiteral("最小化"));
     setTitleButtonTip(titleflag::Appearance, QStringLiteral("更换外观"));
+
+    // The keyboard: F10 or Alt alone opens the main menu; Escape closes
+    // the other windows but not this one.
+    setClosesOnEscape(false);
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, &MainWindow::showMainMenuFromKeyboard);
+    qApp->installEventFilter(this);
 
     // 9. What a close request does (8, the tray icon, comes after the first paint).
     setCloseHook([this] {
@@ -300,6 +312,38 @@ void MainWindow::showMainMenu() {
     menus_->mainMenu->popupAtCursor();
 }
 
+void MainWindow::showMainMenuFromKeyboard() {
+    buildAfterFirstPaint();
+    QPoint at = mapToGlobal(QPoint(width() / 2, TitleBarHeight));
+    if (SkinTitleButton* button = titleButton(titleflag::Menu))
+        at = button->mapToGlobal(QPoint(0, button->height()));
+    PopupMenu* menu = menus_->mainMenu;
+    menu->popup(at);
+    if (!menu->menu()->actions().isEmpty())
+        menu->menu()->setActiveAction(menu->menu()->actions().constFirst());
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Alt pressed and released with no other key between, in this window.
+    const auto type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (widget && widget->window() == this && !key->isAutoRepeat()) {
+            if (type == QEvent::KeyPress) {
+                // Alt's own press may or may not carry its modifier.
+                altAlone_ = key->key() == Qt::Key_Alt && !(key->modifiers() & ~Qt::AltModifier);
+            } else if (key->key() == Qt::Key_Alt && altAlone_) {
+                altAlone_ = false;
+                QTimer::singleShot(0, this, &MainWindow::showMainMenuFromKeyboard);
+            }
+        }
+    } else if (type == QEvent::MouseButtonPress) {
+        altAlone_ = false;
+    }
+    return SkinWindow::eventFilter(watched, event);
+}
+
 void MainWindow::buildTitleBar() {
     feedback_ = new SkinHyperlink(QStringLiteral("反馈"), this);
     feedback_->setGeometry(490, 8, 30, 20);
@@ -329,6 +373,7 @@ void MainWindow::buildNavigation() {
             p->setGeometry(0, kPageTop, width(), height() - kPageTop);
             p->setBorderColour(kWhite);
             p->setVisible(i == 1);
+            p->setAccessibleName(t->caption()); // a screen reader names the page by its tab
             pages_[i - 1] = p;
         }
     }
@@ -348,6 +393,7 @@ void MainWindow::buildHomePage(const HomePageData& data) {
     announcement_->setMultiLine(true);
     announcement_->setReadOnly(true);
     announcement_->setText(data.announcement);
+    announcement_->setAccessibleName(QStringLiteral("公告"));
 
     address_ = whiteLabel(data.addressLine, home, at(10, height() - 30, 420, 20));
     address_->setTextEffect(texteffect::Shadow);
@@ -371,6 +417,8 @@ void MainWindow::buildHomePage(const HomePageData& data) {
 
 void MainWindow::present() {
     // 11. Reveal from the top; fade out when closed.
+    // The keyboard starts on the tab of the page shown.
+    tabs_[currentPage_]->setFocus(Qt::OtherFocusReason);
     showWithEffect(windoweffect::RevealFromTop, 200);
     setCloseEffect(windoweffect::FadeOut);
     // 12. The skin hint, unless the new-version window takes its place.

@@ -110,6 +110,9 @@ public:
     bool hiddenToTray() const;
     // Pops the main menu up at the mouse cursor.
     void showMainMenu();
+    // Pops the main menu up under the title bar's menu button with its first
+    // item in hand (F10, or Alt pressed and released alone).
+    void showMainMenuFromKeyboard();
 
 signals:
     // After the first paint of the window has been done.
@@ -118,6 +121,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildTitleBar();
@@ -148,6 +152,7 @@ private:
     bool painted_ = false;
     bool builtAfterFirstPaint_ = false;
     bool decidingClose_ = false;
+    bool altAlone_ = false; // Alt is down and no other key came since
     NavigationHooks hooks_;
     std::function<void()> openAbout_;
     std::function<void(bool modal)> openAppearance_;

@@ -56,6 +56,9 @@ AppearanceWindow::AppearanceWindow(SkinWindow* mainWindow, QWidget* owner)
         auto* thumb = new SkinPictureBox(this);
         thumb->setGeometry(r);
         thumb->setPicture(readWholeFile(sf::thumbnailPath(n)));
+        // Reached with Tab, applied with Enter or Space, read by its name.
+        thumb->setFocusPolicy(Qt::TabFocus);
+        thumb->setAccessibleName(sf::skinName(n));
         auto* over = new SkinLabel(sf::overlayText(n, false), this);
         over->setGeometry(r);
         over->setColour(kWhite);
@@ -116,7 +119,7 @@ void AppearanceWindow::startInUseCheck() {
 
 void AppearanceWindow::markInUse(int n) {
     if (!choiceMade_ && n >= 1 && n <= sf::kSkinCount)
-        overlays_[n - 1]->setText(sf::overlayText(n, true));
+        markShippedSkin(n);
     emit inUseChecked(choiceMade_ ? 0 : n);
 }
 
@@ -149,6 +152,9 @@ void AppearanceWindow::onPressed(SkinElement* element) {
 }
 
 void AppearanceWindow::onClicked(SkinElement* element) {
+    for (int n = 1; n <= sf::kSkinCount; ++n)
+        if (element == thumbnails_[n - 1])
+            applySkin(n); // from the keyboard: the overlay takes the mouse
     if (element == custom_) {
         chooseOwnPicture();
     } else if (element == colourButton_) {
@@ -162,11 +168,18 @@ void AppearanceWindow::applySkin(int n) {
     if (n < 1 || n > sf::kSkinCount)
         return;
     choiceMade_ = true;
-    for (int k = 1; k <= sf::kSkinCount; ++k)
-        overlays_[k - 1]->setText(sf::overlayText(k, k == n));
+    markShippedSkin(n);
     if (main_)
         main_->setSkin(readWholeFile(sf::skinPicturePath(n)));
     sf::keepShippedSkin(n);
+}
+
+void AppearanceWindow::markShippedSkin(int n) {
+    for (int k = 1; k <= sf::kSkinCount; ++k) {
+        overlays_[k - 1]->setText(sf::overlayText(k, k == n));
+        thumbnails_[k - 1]->setAccessibleDescription(k == n ? QStringLiteral("正在使用")
+                                                            : QString());
+    }
 }
 
 QString AppearanceWindow::notAFileText() {

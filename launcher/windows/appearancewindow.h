@@ -60,6 +60,8 @@ signals:
 private:
     void startInUseCheck();
     void markInUse(int n);
+    // Marks skin n (0: none) as the one in use on the overlays and for screen readers.
+    void markShippedSkin(int n);
     void onEntered(SkinElement* element);
     void onLeft(SkinElement* element);
     void onPressed(SkinElement* element);

@@ -17,6 +17,7 @@
 #include "support/fakedialogs.h"
 #include "support/temprundir.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
@@ -647,6 +648,37 @@ TEST_F(MainWindowAppearanceTest, BadCurrentSkinStillStarts) {
         EXPECT_FALSE(w->hasSkinPicture());
         expectLook(*w, QColor(0xEC, 0xEC, 0xEC));
     }
+}
+
+TEST_F(AppearanceTest, ThumbnailsAreReachedNamedAndAppliedFromTheKeyboard) {
+    run.writeBytes(QStringLiteral("UI/skin/skin.png"), skinPicture(3));
+    auto w = openChecked();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    // Read by the skin's name, the one in use said so.
+    for (int n = 1; n <= 8; ++n) {
+        QAccessibleInterface* thumb = QAccessible::queryAccessibleInterface(w->thumbnail(n));
+        EXPECT_EQ(thumb->role(), QAccessible::Graphic);
+        EXPECT_EQ(thumb->text(QAccessible::Name), skinfiles::skinName(n));
+        EXPECT_EQ(thumb->text(QAccessible::Description),
+                  n == 3 ? QStringLiteral("正在使用") : QString());
+    }
+    // Tab goes from one thumbnail to the next; Enter applies the one in hand.
+    w->thumbnail(1)->setFocus(Qt::TabFocusReason);
+    for (int n = 2; n <= 6; ++n) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), w->thumbnail(n));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(currentSkin(), file(QStringLiteral("UI/skin/b06.png")));
+    EXPECT_EQ(main.skinPictureBytes(), skinPicture(6));
+    EXPECT_EQ(
+        QAccessible::queryAccessibleInterface(w->thumbnail(6))->text(QAccessible::Description),
+        QStringLiteral("正在使用"));
+    // Escape closes the window.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "support/testhttpserver.h"
 
 #include <QBuffer>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -565,7 +566,7 @@ TEST_F(CatalogueTest, DeleteIsOfferedOnlyForAPresentFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         external()->setSelectedRow(c.row);
-        catalogue->showExternalFilesMenu();
+        catalogue->showExternalFilesMenu(QCursor::pos());
         EXPECT_TRUE(menus.externalFiles->isVisible());
         EXPECT_EQ(menus.externalFiles->isItemEnabled(externalmenu::Delete), c.enabled);
         menus.externalFiles->close();

@@ -7,6 +7,7 @@
 #include "launcher/mainwindow/mainwindow.h"
 #include "launcher/mainwindow/menuset.h"
 #include "launcher/mainwindow/trayicon.h"
+#include "skin/navigationtab.h"
 #include "skin/popupmenu.h"
 #include "skin/skintitlebutton.h"
 #include "support/fakedialogs.h"
@@ -14,6 +15,7 @@
 #include "support/temprundir.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QMenu>
@@ -268,6 +270,44 @@ TEST_F(MainWindowMenuTest, CloseRequestsOfTheWindowFollowTheExitChoice) {
         EXPECT_EQ(w.menus()->mainMenu->itemText(1), QString::fromUtf8(c.firstItem));
         EXPECT_TRUE(dialogs.skin.empty());
     }
+}
+
+TEST_F(MainWindowMenuTest, KeyboardOpensTheMainMenuMovesThroughTabsAndKeepsTheWindow) {
+    window.present();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // The keyboard starts on the tab of the page shown.
+    EXPECT_EQ(QApplication::focusWidget(), window.tab(1));
+    QTest::keyClick(window.tab(1), Qt::Key_Right);
+    EXPECT_EQ(window.currentPage(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), window.tab(2));
+
+    // F10, and Alt pressed and let go alone, open the main menu under its
+    // button with the first item in hand.
+    QMenu* menu = window.menus()->mainMenu->menu();
+    const QPoint under =
+        window.titleButton(titleflag::Menu)
+            ->mapToGlobal(QPoint(0, window.titleButton(titleflag::Menu)->height()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+    EXPECT_EQ(menu->pos(), under);
+    EXPECT_EQ(menu->activeAction(), menu->actions().value(0));
+    menu->close();
+    QTest::keyPress(&window, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(&window, Qt::Key_Alt);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+    menu->close();
+    // Alt used with another key is no menu key.
+    QTest::keyPress(&window, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyClick(&window, Qt::Key_Y, Qt::AltModifier);
+    QTest::keyRelease(&window, Qt::Key_Alt);
+    QTest::qWait(50);
+    EXPECT_FALSE(menu->isVisible());
+
+    // Escape closes other windows, never the main window.
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(dialogs.skin.empty()); // not even the exit question
 }
 
 } // namespace

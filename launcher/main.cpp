@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     launcher::LauncherApp launcher(&fetches);
     // The download task record goes with the main window.
     launcher.setOnMainWindowGone([] { launcher::ToolDownloads::destroyInstance(); });
+    launcher.endOnTerminationSignals();
     launcher.start();
     if (launcher.ended())
         return 0;

@@ -12,6 +12,7 @@ packages=(
   curl nginx-light
   qt6-translations-l10n trayer
   at-spi2-core python3-pyatspi dbus-x11 dbus-daemon
+  haskell-gtk-sni-tray-utils
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include "skin/balloontip.h"
 #include "skin/inputbox.h"
+#include "skin/modalloops.h"
 #include "skin/painting.h"
 #include "skin/savefiledialog.h"
 #include "skin/skinmessagebox.h"
@@ -28,13 +29,13 @@ public:
         box.setDefaultButton(ok);
         box.setEscapeButton(ok);
         box.setWindowModality(Qt::ApplicationModal);
-        box.exec();
+        execDialog(box);
     }
 
     std::optional<QString> inputText(QWidget* parent, const QString& prompt, const QString& title,
                                      const QString& current) override {
         InputBox box(parent, prompt, title, current);
-        if (box.exec() != QDialog::Accepted)
+        if (execDialog(box) != QDialog::Accepted)
             return std::nullopt;
         return box.value();
     }

@@ -1,6 +1,7 @@
 #include "skin/savefiledialog.h"
 
 #include "skin/dialogs.h"
+#include "skin/modalloops.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -31,7 +32,7 @@ public:
 
 QString askSaveFileName(QWidget* parent, const QString& qtFilter) {
     SaveFileDialog dialog(parent, qtFilter);
-    if (dialog.exec() != QDialog::Accepted)
+    if (execDialog(dialog) != QDialog::Accepted)
         return QString();
     const QStringList files = dialog.selectedFiles();
     return files.isEmpty() ? QString() : files.first();

@@ -2,6 +2,7 @@
 
 #include "skin/accessibility.h"
 #include "skin/messageicon.h"
+#include "skin/modalloops.h"
 #include "skin/painting.h"
 #include "skin/skinbutton.h"
 #include "skin/skinlabel.h"
@@ -180,6 +181,12 @@ int SkinMessageBox::exec() {
         QEventLoop loop;
         loop_ = &loop;
         QPointer<SkinMessageBox> self(this);
+        // Ended from outside, the box answers as if closed.
+        ModalLoop registered(this, [this, &loop] {
+            answered_ = true;
+            answer_ = ClosedAnswer;
+            loop.quit();
+        });
         loop.exec(QEventLoop::DialogExec);
         if (!self)
             return ClosedAnswer;

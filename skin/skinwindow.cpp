@@ -1,6 +1,7 @@
 #include "skin/skinwindow.h"
 
 #include "skin/accessibility.h"
+#include "skin/modalloops.h"
 #include "skin/painting.h"
 #include "skin/skinelement.h"
 #include "skin/skintitlebutton.h"
@@ -292,6 +293,7 @@ void SkinWindow::execModal(int effect, int durationMs) {
     connect(this, &SkinWindow::closed, &loop, &QEventLoop::quit);
     connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
     showWithEffect(effect, durationMs);
+    ModalLoop registered(this, [&loop] { loop.quit(); });
     loop.exec(QEventLoop::DialogExec);
 }
 

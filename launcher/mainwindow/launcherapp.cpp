@@ -5,14 +5,25 @@
 #include "launcher/mainwindow/mainwindow.h"
 #include "launcher/startup/startupfetches.h"
 #include "launcher/windows/newversionwindow.h"
+#include "launcher/windows/radiobrowserprocess.h"
+#include "platform/terminationsignals.h"
+#include "skin/modalloops.h"
 #include "skin/picturecache.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
+#include <QTimer>
 
 Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 
 namespace tamberlo::launcher {
+
+namespace {
+
+// How often the end looks again for modal windows that are still closing.
+constexpr int kModalEndCheckMs = 50;
+
+} // namespace
 
 LauncherApp::LauncherApp() = default;
 
@@ -20,6 +31,7 @@ LauncherApp::LauncherApp(StartupFetches* fetches) : fetches_(fetches) {
 }
 
 LauncherApp::~LauncherApp() {
+    delete signals_;
     // When the launcher ends early, the main window's pictures may still be
     // decoding; that uses Qt, so it must finish before the application object.
     skinpaint::PictureCache::instance().waitForBackgroundWork();
@@ -73,13 +85,48 @@ void LauncherApp::createMainWindow() {
                      [] { installQtChineseTranslation(); });
     QObject::connect(mainWindow_.get(), &SkinWindow::closed, mainWindow_.get(), [this] {
         QMetaObject::invokeMethod(
-            qApp, [this] { mainWindowClosed(); }, Qt::QueuedConnection);
+            qApp, [this] { afterMainWindowClosed(); }, Qt::QueuedConnection);
     });
     mainWindow_->present();
 }
 
 void LauncherApp::openNewVersionWindow() {
     execNewVersionWindow(mainWindow_.get(), [this] { endLauncher(); });
+}
+
+void LauncherApp::endOnTerminationSignals() {
+    if (signals_)
+        return;
+    signals_ = new TerminationSignals;
+    QObject::connect(signals_, &TerminationSignals::requested, signals_, [this] { terminate(); });
+}
+
+void LauncherApp::terminate() {
+    if (ended_)
+        return;
+    if (mainWindow_)
+        mainWindow_->hide();
+    afterMainWindowClosed();
+}
+
+void LauncherApp::afterMainWindowClosed() {
+    // A close can come while a modal window's loop runs (the tray's menu, a
+    // signal): those windows are held by the code running their loops, under
+    // the main window. Their loops end first, and the main window goes once
+    // that code has returned.
+    if (ended_)
+        return;
+    if (ModalLoop::anyRunning()) {
+        ModalLoop::endAll();
+        QTimer::singleShot(kModalEndCheckMs, qApp, [this] { afterMainWindowClosed(); });
+        return;
+    }
+    if (!mainWindow_) {
+        // Ended before the main window was made: the start-up returns.
+        ended_ = true;
+        return;
+    }
+    mainWindowClosed();
 }
 
 void LauncherApp::mainWindowClosed() {
@@ -89,7 +136,9 @@ void LauncherApp::mainWindowClosed() {
     ended_ = true;
     if (onMainWindowGone_)
         onMainWindowGone_();
-    QCoreApplication::exit(0);
+    // The browser program has its grace to end on its own; the loop runs on
+    // until it has gone (or was killed), with nothing left on the screen.
+    RadioBrowserProcess::whenAllEnded(qApp, [] { QCoreApplication::exit(0); });
 }
 
 void LauncherApp::endLauncher() {

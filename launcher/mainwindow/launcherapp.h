@@ -6,6 +6,10 @@
 #include <functional>
 #include <memory>
 
+namespace tamberlo {
+class TerminationSignals;
+}
+
 namespace tamberlo::launcher {
 
 class MainWindow;
@@ -34,18 +38,27 @@ public:
     // the launcher still holds (a download under way) is let go here.
     void setOnMainWindowGone(std::function<void()> f) { onMainWindowGone_ = std::move(f); }
 
+    // Ends the launcher on SIGTERM and SIGINT as "退出工具箱" confirmed
+    // would: exit code 0, the tray icon gone, no question asked.
+    void endOnTerminationSignals();
+    // Ends the launcher now: every modal window's loop is ended first, then
+    // the main window goes and the message loop ends with exit code 0.
+    void terminate();
+
     void showServerUnreachable() override;
     void createMainWindow() override;
     void openNewVersionWindow() override;
 
 private:
     void endLauncher();
+    void afterMainWindowClosed();
     void mainWindowClosed();
 
     StartupFetches* fetches_ = nullptr;
     std::unique_ptr<MainWindow> mainWindow_;
     bool ended_ = false;
     std::function<void()> onMainWindowGone_;
+    TerminationSignals* signals_ = nullptr;
 };
 
 } // namespace tamberlo::launcher

@@ -32,6 +32,7 @@
 #include "skin/skintitlebutton.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
@@ -150,7 +151,14 @@ MainWindow::MainWindow(const HomePageData& home) {
 
     // 9. What a close request does (8, the tray icon, comes after the first paint).
     setCloseHook([this] {
-        switch (decideCloseRequest(this)) {
+        // A second request while the exit question is up (the tray's menu
+        // stays reachable) waits for the answer to the first.
+        if (decidingClose_)
+            return false;
+        decidingClose_ = true;
+        const CloseOutcome outcome = decideCloseRequest(this);
+        decidingClose_ = false;
+        switch (outcome) {
         case CloseOutcome::Stay:
             return false;
         case CloseOutcome::Toggle:
@@ -229,6 +237,9 @@ void MainWindow::buildAfterFirstPaint() {
 
     // 8. The tray icon.
     tray_ = new TrayIcon([this] { toggleVisibility(); }, [this] { showMainMenu(); }, this);
+    trayWatch_ = new QTimer(this);
+    trayWatch_->setInterval(1000);
+    connect(trayWatch_, &QTimer::timeout, this, &MainWindow::checkTrayWhileHidden);
 }
 
 InclusionPanel* MainWindow::inclusionPanel() {
@@ -251,18 +262,48 @@ TrayIcon* MainWindow::trayIcon() {
     return tray_;
 }
 
+bool MainWindow::hiddenToTray() const {
+    return !isVisible() || (isMinimized() && !TrayIcon::available());
+}
+
 void MainWindow::toggleVisibility() {
     buildAfterFirstPaint();
-    if (isVisible()) {
+    if (!hiddenToTray()) {
         menus_->setWindowShownLabel(false);
-        hide();
+        if (TrayIcon::available()) {
+            hide();
+            trayWatch_->start();
+        } else {
+            // Nothing could bring a hidden window back: the taskbar can.
+            showMinimized();
+        }
         sidePanel_->setPageDiscarded(true);
     } else {
+        trayWatch_->stop();
         menus_->setWindowShownLabel(true);
         sidePanel_->setPageDiscarded(false);
-        show();
+        showNormal();
         raise();
         activateWindow();
+    }
+}
+
+void MainWindow::checkTrayWhileHidden() {
+    if (isVisible() || TrayIcon::available())
+        return;
+    // The notification area has gone with the window in it.
+    trayWatch_->stop();
+    showMinimized();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    SkinWindow::changeEvent(event);
+    // Restored by the taskbar after it was minimised in place of hiding: the
+    // window is seen again, with its page.
+    if (event->type() == QEvent::WindowStateChange && menus_ && isVisible() && !isMinimized() &&
+        sidePanel_->pageDiscarded()) {
+        menus_->setWindowShownLabel(true);
+        sidePanel_->setPageDiscarded(false);
     }
 }
 

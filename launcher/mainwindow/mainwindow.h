@@ -102,7 +102,12 @@ public:
     TrayIcon* trayIcon();
     // Hides a visible window, shows a hidden one, and keeps the main menu's
     // first item in step. The side panel's page is let go while hidden.
+    // Without a notification area, where a hidden window could be reached no
+    // more, the window is minimised instead and a minimised one restored; a
+    // window hidden when the notification area goes comes back minimised.
     void toggleVisibility();
+    // Whether toggleVisibility() would show the window.
+    bool hiddenToTray() const;
     // Pops the main menu up at the mouse cursor.
     void showMainMenu();
     // Pops the main menu up under the title bar's menu button with its first
@@ -115,6 +120,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -126,6 +132,7 @@ private:
     // The inclusion panel, the menus and the tray icon; once.
     void buildAfterFirstPaint();
     void dispatchClick(SkinElement* element, ElementKind kind);
+    void checkTrayWhileHidden();
 
     std::array<NavigationTab*, TabCount> tabs_{};
     std::array<SkinGroupBox*, PageCount> pages_{};
@@ -144,6 +151,7 @@ private:
     int currentPage_ = 0;
     bool painted_ = false;
     bool builtAfterFirstPaint_ = false;
+    bool decidingClose_ = false;
     bool altAlone_ = false; // Alt is down and no other key came since
     NavigationHooks hooks_;
     std::function<void()> openAbout_;
@@ -151,6 +159,9 @@ private:
     std::function<void()> openSettings_;
     MenuSet* menus_ = nullptr;
     TrayIcon* tray_ = nullptr;
+    // Asks, while the window is hidden, whether the notification area is
+    // still there to bring it back.
+    QTimer* trayWatch_ = nullptr;
 };
 
 } // namespace tamberlo::launcher

@@ -3,6 +3,7 @@
 #include "common/version.h"
 #include "launcher/startup/homepagedata.h"
 #include "platform/shell.h"
+#include "skin/modalloops.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -69,7 +70,7 @@ AboutWindow::AboutWindow(QWidget* owner) : QDialog(owner) {
 
 void execAboutWindow(QWidget* owner) {
     AboutWindow window(owner);
-    window.exec();
+    execDialog(window);
 }
 
 } // namespace tamberlo::launcher

@@ -1,11 +1,11 @@
 #include "browserengine.h"
 
+#include "common/rundir.h"
+
 #include <QCoreApplication>
-#include <QDir>
 #include <QGuiApplication>
 #include <QLibrary>
 #include <QOpenGLContext>
-#include <QStringList>
 
 // Qt's global share context, which the browser engine renders through. Qt
 // makes it at start-up only when asked to before the application exists
@@ -26,8 +26,7 @@ bool canHoldBrowserProgram() {
            qEnvironmentVariableIsEmpty("TAMBERLO_BROWSER_IN_PROCESS");
 }
 
-// The module beside the program; a program run from the build tree finds it
-// in the build's run directory.
+// The module of the run directory, and no other.
 const BrowserModule& browserModule() {
     static const BrowserModule found = [] {
         if (!qt_gl_global_share_context()) {
@@ -35,19 +34,15 @@ const BrowserModule& browserModule() {
             shared->create();
             qt_gl_set_global_share_context(shared);
         }
-        const QStringList dirs = {QCoreApplication::applicationDirPath(),
-                                  QStringLiteral(TAMBERLO_BUILD_RUNDIR)};
-        for (const QString& dir : dirs) {
-            QLibrary module(QDir(dir).filePath(QStringLiteral("radiobrowsermodule")));
-            BrowserModule m;
-            m.create =
-                reinterpret_cast<decltype(m.create)>(module.resolve("tamberloCreateRadioBrowser"));
-            m.setDiscarded = reinterpret_cast<decltype(m.setDiscarded)>(
-                module.resolve("tamberloSetRadioBrowserDiscarded"));
-            if (m.create)
-                return m; // the module stays loaded for the rest of the run
-        }
-        return BrowserModule{};
+        QLibrary module(runPath(u"\\radiobrowsermodule"));
+        BrowserModule m;
+        m.create =
+            reinterpret_cast<decltype(m.create)>(module.resolve("tamberloCreateRadioBrowser"));
+        m.setDiscarded = reinterpret_cast<decltype(m.setDiscarded)>(
+            module.resolve("tamberloSetRadioBrowserDiscarded"));
+        if (!m.create)
+            return BrowserModule{};
+        return m; // the module stays loaded for the rest of the run
     }();
     return found;
 }

@@ -14,6 +14,7 @@
 #include "platform/shell.h"
 #include "skin/balloontip.h"
 #include "skin/dialogs.h"
+#include "skin/modalloops.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -210,7 +211,7 @@ void NewVersionWindow::openManualDownload() {
 
 void execNewVersionWindow(QWidget* mainWindow, std::function<void()> endLauncher) {
     QPointer<NewVersionWindow> window = new NewVersionWindow(mainWindow);
-    window->exec();
+    execDialog(*window);
     const bool end = window && window->endRequested();
     delete window.data();
     // The main window owns this one, so it goes first, then the launcher.

@@ -5,6 +5,7 @@
 #include "common/rundir.h"
 #include "platform/autostart.h"
 #include "skin/dialogs.h"
+#include "skin/modalloops.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -137,7 +138,7 @@ void execSettingsWindow(QWidget* owner) {
     const QString program =
         runDirectory() + u'/' + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     SettingsWindow window(owner, program);
-    window.exec();
+    execDialog(window);
 }
 
 } // namespace tamberlo::launcher

@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace tamberlo::launcher {
 
@@ -84,6 +85,10 @@ bool SideWebPanel::startBrowserProgram() {
     frame_->hide();
     frame_->installEventFilter(this);
     process_ = new RadioBrowserProcess(this);
+    restart_ = new QTimer(this);
+    restart_->setSingleShot(true);
+    restart_->setInterval(RestartDelayMs);
+    connect(restart_, &QTimer::timeout, this, &SideWebPanel::startProgramInFrame);
     connect(process_, &RadioBrowserProcess::loaded, this, &SideWebPanel::browserLoaded);
     connect(process_, &RadioBrowserProcess::ended, this, &SideWebPanel::browserEnded);
     startProgramInFrame();
@@ -117,10 +122,11 @@ void SideWebPanel::setPageDiscarded(bool discarded) {
         discarded_ = discarded;
         frame_->hide();
         placeholder_->show();
+        restart_->stop();
         if (discarded)
             process_->stop();
         else
-            startProgramInFrame();
+            restart_->start();
         return;
     }
     const auto setDiscarded = browserModule().setDiscarded;

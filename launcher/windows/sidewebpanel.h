@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QLabel;
+class QTimer;
 class QWindow;
 
 namespace tamberlo {
@@ -33,6 +34,7 @@ class SideWebPanel : public QWidget {
 public:
     static constexpr int Width = 417;
     static constexpr int Height = 303;
+    static constexpr int RestartDelayMs = 400;
 
     // `radioPage` is compared as exact text with the browser's address.
     explicit SideWebPanel(const QString& radioPage, QWidget* parent = nullptr);
@@ -47,7 +49,9 @@ public:
     // Lets the page go while the panel cannot be seen (the browser program
     // ends; the module's page is discarded) and loads it again when it can,
     // the placeholder in front until it has loaded. Only for a hidden panel;
-    // nothing happens before startBrowser().
+    // nothing happens before startBrowser(). The browser program starts
+    // again only once the panel has stayed shown for RestartDelayMs, so
+    // quick hiding and showing never starts a browser engine for nothing.
     void setPageDiscarded(bool discarded);
     bool pageDiscarded() const { return discarded_; }
 
@@ -82,6 +86,7 @@ private:
     QWidget* view_ = nullptr;
     RadioBrowserProcess* process_ = nullptr;
     QWidget* frame_ = nullptr;
+    QTimer* restart_ = nullptr;
     bool discarded_ = false;
     QLabel* placeholder_;
     SkinHyperlink* link_;

@@ -88,6 +88,9 @@ TEST(AboutTab, OpensTheAboutWindowOnScreenTwentyTimesInARow) {
     RecordingShell shell;
     FakeDialogs dialogs;
     run.makeCurrent();
+    // The radio page comes up in the browser beside the window, as it does
+    // for a user.
+    ASSERT_TRUE(run.installBrowser());
     run.writeDeployment(server.baseUrl(), QStringLiteral("AddressLookupPage=%1\nWebRadioPage=%2\n")
                                               .arg(server.url("/ip/"), server.url("/radio/")));
     server.serve("/kestrin/kestringg.txt", toGbk(QStringLiteral("公告")));

@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -103,6 +104,7 @@ class BrowserProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        ASSERT_TRUE(run.installBrowser());
         ASSERT_FALSE(RadioBrowserProcess::program().isEmpty());
         run.writeDeployment(server.baseUrl());
         server.serve("/radio/", kRadioPage, 200, "text/html");
@@ -123,6 +125,9 @@ protected:
         QSignalSpy loaded(panel.browserProcess(), &RadioBrowserProcess::loaded);
         return loaded.wait(30000);
     }
+
+    // The page's load reported (with the placeholder gone or not).
+    static bool loadedOrShown(QSignalSpy& shown) { return shown.count() > 0 || shown.wait(30000); }
 
     // What the screen shows at `at` inside the panel.
     QRgb screenPixel(SideWebPanel& panel, QPoint at) {
@@ -190,13 +195,59 @@ TEST_F(BrowserProgramTest, HiddenPanelEndsTheProgramAndShownAgainLoadsAnew) {
 
     panel.setPageDiscarded(false);
     panel.show();
-    EXPECT_TRUE(process->running());
+    // Not before the panel has stayed shown for a moment.
+    EXPECT_FALSE(process->running());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return process->running(); }, 10000));
     EXPECT_NE(process->processId(), pid);
     // The placeholder is in front until the page has loaded again.
     EXPECT_TRUE(panel.placeholder()->isVisibleTo(&panel));
     ASSERT_TRUE(shown.wait(30000));
     EXPECT_EQ(shown.count(), 2);
     EXPECT_FALSE(panel.placeholder()->isVisibleTo(&panel));
+}
+
+// Shown and hidden again quicker than the restart delay: no program starts.
+// Shown while the last one is still on its way out (stopped, so it cannot
+// end by itself): the next one starts only once that one has been killed at
+// the end of its grace.
+TEST_F(BrowserProgramTest, OneProgramAtATimeAcrossQuickHidingAndShowing) {
+    SideWebPanel panel(server.url("/radio/"));
+    QSignalSpy shown(&panel, &SideWebPanel::radioPageShown);
+    ASSERT_TRUE(loadAndWait(panel));
+    RadioBrowserProcess* process = panel.browserProcess();
+    const qint64 first = process->processId();
+
+    panel.hide();
+    panel.setPageDiscarded(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !alive(first); }, 10000));
+    for (int i = 0; i < 5; ++i) {
+        panel.setPageDiscarded(false);
+        QTest::qWait(SideWebPanel::RestartDelayMs / 4);
+        panel.setPageDiscarded(true);
+    }
+    QTest::qWait(SideWebPanel::RestartDelayMs + 300);
+    EXPECT_FALSE(process->running());
+
+    panel.setPageDiscarded(false);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return process->processId() != 0; }, 10000));
+    const qint64 second = process->processId();
+    ASSERT_TRUE(loadedOrShown(shown));
+    ::kill(pid_t(second), SIGSTOP);
+    panel.hide();
+    panel.setPageDiscarded(true);
+    EXPECT_TRUE(RadioBrowserProcess::anyEnding());
+    panel.setPageDiscarded(false);
+    panel.show();
+    // Waiting for the stopped one: asked for, not started.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return process->running(); }, 10000));
+    EXPECT_EQ(process->processId(), 0);
+    EXPECT_TRUE(alive(second));
+    // Killed after its grace; then the next one starts and loads the page.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return process->processId() != 0; }, 10000));
+    EXPECT_FALSE(alive(second));
+    EXPECT_FALSE(RadioBrowserProcess::anyEnding());
+    ASSERT_TRUE(shown.wait(30000));
 }
 
 TEST_F(BrowserProgramTest, ProgramThatDiesLeavesThePlaceholderAndStartsWithTheNextShow) {
@@ -219,15 +270,34 @@ TEST_F(BrowserProgramTest, ProgramThatDiesLeavesThePlaceholderAndStartsWithTheNe
     EXPECT_FALSE(panel.placeholder()->isVisibleTo(&panel));
 }
 
+// The panel's end does not wait for the program: it ends on its own time
+// (here it cannot, being stopped, and is killed after its grace) while the
+// event loop runs on, and the engine's processes go with it.
 TEST_F(BrowserProgramTest, PanelThatGoesTakesTheProgramAndTheEngineWithIt) {
-    auto panel = std::make_unique<SideWebPanel>(server.url("/radio/"));
-    ASSERT_TRUE(loadAndWait(*panel));
-    const qint64 pid = panel->browserProcess()->processId();
-    QList<qint64> engine;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !(engine = childrenOf(pid)).isEmpty(); }, 10000));
-    panel.reset();
-    EXPECT_FALSE(alive(pid)); // ended before the panel's destruction returned
-    EXPECT_TRUE(QTest::qWaitFor([&] { return allGone(engine); }, 10000));
+    for (bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "program stopped" : "program running");
+        auto panel = std::make_unique<SideWebPanel>(server.url("/radio/"));
+        ASSERT_TRUE(loadAndWait(*panel));
+        const qint64 pid = panel->browserProcess()->processId();
+        QList<qint64> engine;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !(engine = childrenOf(pid)).isEmpty(); }, 10000));
+        if (stopped)
+            ::kill(pid_t(pid), SIGSTOP);
+        panel.reset();
+        if (stopped) {
+            EXPECT_TRUE(alive(pid)); // not waited for
+        }
+        int ticks = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+        tick.start(100);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !RadioBrowserProcess::anyEnding(); }, 10000));
+        EXPECT_FALSE(alive(pid));
+        if (stopped) {
+            EXPECT_GE(ticks, 5); // the loop ran through the grace
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return allGone(engine); }, 10000));
+    }
 }
 
 TEST_F(BrowserProgramTest, LeftClicksReachThePageRightClicksOpenNoMenu) {

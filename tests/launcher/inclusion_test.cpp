@@ -170,15 +170,16 @@ TEST_F(InclusionTest, FirstStatusTickWithinTheFirstPeriodThenEveryPeriod) {
         const QByteArray body = onlinePicture();
         res.set_content(body.constData(), size_t(body.size()), "image/gif");
     });
-    MainWindow w;
+    // The clock starts before the window, whose timer starts while it is built.
     QElapsedTimer sinceStart;
     sinceStart.start();
+    MainWindow w;
     QTimer* timer = w.statusTimer(); // started here, with what is built after the first paint
     const int firstDelayMs = timer->interval();
     ASSERT_LT(firstDelayMs, 5000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return statusRequests.load() > 0; }, 10000));
-    // Not before the drawn moment, and soon after it.
-    EXPECT_GE(sinceStart.elapsed(), firstDelayMs);
+    // Not before the drawn moment (a coarse timer may fire up to 5 % early), and soon after it.
+    EXPECT_GE(sinceStart.elapsed(), firstDelayMs - firstDelayMs / 20);
     EXPECT_LT(sinceStart.elapsed(), firstDelayMs + 3000);
     EXPECT_EQ(timer->interval(), 5000);
     EXPECT_TRUE(timer->isActive());

@@ -6,6 +6,7 @@
 #include "common/gbk.h"
 #include "launcher/mainwindow/mainwindow.h"
 #include "launcher/mainwindow/menuset.h"
+#include "launcher/mainwindow/trayicon.h"
 #include "skin/navigationtab.h"
 #include "skin/popupmenu.h"
 #include "skin/skintitlebutton.h"
@@ -183,8 +184,12 @@ TEST_F(MainMenuTest, HelpItemsOpenTheirFileOrAddress) {
     }
 }
 
+// Hiding to the tray needs a notification area, which the offscreen
+// platform has not: the tests take one as given.
 class MainWindowMenuTest : public MainMenuTest {
 protected:
+    MainWindowMenuTest() { TrayIcon::setAvailableForTesting(true); }
+    ~MainWindowMenuTest() override { TrayIcon::setAvailableForTesting(std::nullopt); }
     MainWindow window{HomePageData{}};
 };
 

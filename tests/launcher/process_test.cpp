@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace tamberlo {
@@ -107,6 +108,62 @@ void startLauncher(QProcess& launcher, const QString& runDir, const FakeOpener& 
     launcher.setWorkingDirectory(runDir);
     launcher.start(QDir(runDir).filePath(QStringLiteral("Norvask.exe")), {});
 }
+
+// `cmake --install` of the build into `dir`.
+bool installRunDir(const QString& dir) {
+    QProcess install;
+    install.start(QStringLiteral("cmake"), {"--install", buildDir(), "--prefix", dir});
+    if (!install.waitForFinished(120000) || install.exitCode() != 0) {
+        ADD_FAILURE() << install.readAllStandardError().toStdString();
+        return false;
+    }
+    return true;
+}
+
+// The launcher's 651x445 main window, once it is on the screen; empty after
+// 30 s without it.
+QString waitForMainWindow() {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 30000) {
+        QTest::qWait(200);
+        for (const QString& id : windowsNamed(QStringLiteral("Tamberlo")))
+            if (windowSize(id) == QSize(651, 445))
+                return id;
+    }
+    return {};
+}
+
+QImage grabScreen(const QString& file) {
+    QProcess import;
+    import.start(QStringLiteral("import"), {"-window", "root", file});
+    import.waitForFinished(20000);
+    return QImage(file);
+}
+
+// A program put where it does not belong for the length of a test, the file
+// that was there put back afterwards.
+class PlantedProgram {
+public:
+    PlantedProgram(const QString& path, const QString& program) : path_(path) {
+        kept_ = path + QStringLiteral(".kept");
+        if (QFileInfo::exists(path))
+            moved_ = QFile::rename(path, kept_);
+        planted_ = QFile::copy(program, path);
+    }
+    ~PlantedProgram() {
+        QFile::remove(path_);
+        if (moved_)
+            QFile::rename(kept_, path_);
+    }
+    bool planted() const { return planted_; }
+
+private:
+    QString path_;
+    QString kept_;
+    bool moved_ = false;
+    bool planted_ = false;
+};
 
 TEST(LauncherProcess, UnreachableServerShowsTheBoxOpensTheChatAndEndsWithZero) {
     for (bool emptyBody : {false, true}) {
@@ -347,8 +404,15 @@ TEST(LauncherProcess, InstalledRunDirectoryShowsTheMainWindowWithTheAnnouncement
         return false;
     };
     EXPECT_TRUE(browserRunning());
+    // SIGTERM, as the session's end sends it: a clean end with exit code 0,
+    // the settings file as it was.
+    const QByteArray settings = toGbk(QStringLiteral("[工具箱设置]\r\n退出工具箱的同时=3\r\n"));
+    ASSERT_TRUE(writeWholeFile(run.filePath(QStringLiteral("configure.ini")), settings));
     launcher.terminate();
-    launcher.waitForFinished(10000);
+    ASSERT_TRUE(launcher.waitForFinished(10000));
+    EXPECT_EQ(launcher.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(launcher.exitCode(), 0);
+    EXPECT_EQ(readWholeFile(run.filePath(QStringLiteral("configure.ini"))), settings);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !browserRunning(); }, 10000));
 }
 
@@ -435,6 +499,80 @@ TEST(LauncherProcess, AbsentExternalToolIsDownloadedCheckedAndStarted) {
 
     launcher.terminate();
     launcher.waitForFinished(10000);
+}
+
+// An installed launcher whose run directory lacks the side panel's browser
+// shows the placeholder and runs no browser from anywhere else, not even a
+// program waiting where the build tree's run directory was.
+TEST(LauncherProcess, InstalledRunDirectoryWithoutTheBrowserShowsThePlaceholder) {
+    QTemporaryDir run;
+    ASSERT_TRUE(installRunDir(run.path()));
+    for (const char* f : {"radiobrowser", "libradiobrowsermodule.so"})
+        ASSERT_TRUE(QFile::remove(run.filePath(QString::fromLatin1(f)))) << f;
+    const QString elsewhere = buildDir() + QStringLiteral("/rundir");
+    const QString marker = elsewhere + QStringLiteral("/started.marker");
+    QFile::remove(marker);
+    PlantedProgram planted(elsewhere + QStringLiteral("/radiobrowser"), QStringLiteral(MARKER_EXE));
+    ASSERT_TRUE(planted.planted());
+
+    TestHttpServer server;
+    server.serve("/kestrin/kestringx.txt",
+                 toGbk(QStringLiteral("[版本]\r\n服务器最新版本=v4.0.5\r\n")));
+    server.serve("/radio/", "<html><body style='background:#ff00ff'>radio</body></html>", 200,
+                 "text/html");
+    const QByteArray ini = QStringLiteral("[deployment]\nUpdateServer=%1\nWebRadioPage=%2\n")
+                               .arg(server.baseUrl(), server.url("/radio/"))
+                               .toUtf8();
+    ASSERT_TRUE(writeWholeFile(run.filePath(QStringLiteral("deployment.ini")), ini));
+
+    FakeOpener opener;
+    QProcess launcher;
+    startLauncher(launcher, run.path(), opener);
+    ASSERT_TRUE(launcher.waitForStarted());
+    const QString window = waitForMainWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no 651x445 window titled Tamberlo";
+    // The catalogue's lists come after the moment the browser would start.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto p = server.requestedPaths();
+            return std::find(p.begin(), p.end(), "/kestrin/toolslgz.txt") != p.end();
+        },
+        30000));
+    QTest::qWait(3000);
+
+    EXPECT_FALSE(QFileInfo::exists(marker)) << "the program outside the run directory ran";
+    QFile::remove(marker);
+    const auto paths = server.requestedPaths();
+    EXPECT_EQ(std::find(paths.begin(), paths.end(), "/radio/"), paths.end())
+        << "a browser loaded the radio page";
+    // The placeholder picture fills the panel inside its frame lines.
+    const QImage screen = grabScreen(run.filePath(QStringLiteral("screen.png")));
+    ASSERT_FALSE(screen.isNull());
+    const QImage placeholder =
+        QImage(buildDir() + QStringLiteral("/assets/embedded/placeholder.png"))
+            .scaled(413, 180, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(placeholder.isNull());
+    const QPoint corner = windowPos(window) + QPoint(13 + 2, 110 + 2);
+    int far = 0;
+    int samples = 0;
+    for (int y = 10; y < 170; y += 8)
+        for (int x = 10; x < 400; x += 8) {
+            const QRgb want = placeholder.pixel(x, y);
+            const QRgb got = screen.pixel(corner + QPoint(x, y));
+            ++samples;
+            if (qAbs(qRed(want) - qRed(got)) + qAbs(qGreen(want) - qGreen(got)) +
+                    qAbs(qBlue(want) - qBlue(got)) >
+                48)
+                ++far;
+        }
+    EXPECT_LT(far, samples / 10) << far << " of " << samples << " pixels differ";
+
+    // Ctrl+C in the terminal it was started from ends it cleanly too.
+    ::kill(pid_t(launcher.processId()), SIGINT);
+    ASSERT_TRUE(launcher.waitForFinished(20000));
+    EXPECT_EQ(launcher.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(launcher.exitCode(), 0);
 }
 
 } // namespace

@@ -33,6 +33,7 @@ const QByteArray kRadioPage =
 class SideWebPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(run.installBrowser());
         run.writeDeployment(server.baseUrl());
         server.serve("/radio/", kRadioPage, 200, "text/html");
         server.serve("/other/", "<html><body>other</body></html>", 200, "text/html");

@@ -117,6 +117,8 @@ protected:
             QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 20000));
 
         runDir.makeCurrent();
+        // The side panel's browser runs beside the window, as for a user.
+        ASSERT_TRUE(runDir.installBrowser());
         // The side panel's page comes from nowhere: a browser connection
         // kept open would hold up the test server's end.
         runDir.writeDeployment(server.baseUrl(),

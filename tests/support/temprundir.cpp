@@ -37,6 +37,16 @@ bool TempRunDir::writeBytes(const QString& relative, const QByteArray& bytes) co
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+bool TempRunDir::installBrowser() const {
+    const QDir built(qEnvironmentVariable("TAMBERLO_BUILD_DIR") + QStringLiteral("/rundir"));
+    bool ok = true;
+    for (const QString& name :
+         {QStringLiteral("radiobrowser"), QStringLiteral("libradiobrowsermodule.so")})
+        ok = QFileInfo::exists(built.filePath(name)) &&
+             QFile::link(built.filePath(name), file(name)) && ok;
+    return ok;
+}
+
 void TempRunDir::writeDeployment(const QString& updateServer, const QString& extraLines) {
     QString ini = QStringLiteral("[deployment]\nUpdateServer=%1\n").arg(updateServer) + extraLines;
     writeBytes(QStringLiteral("deployment.ini"), ini.toUtf8());

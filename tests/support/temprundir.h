@@ -17,6 +17,10 @@ public:
     // and makes it the process-wide deployment.
     void writeDeployment(const QString& updateServer, const QString& extraLines = QString());
     bool writeBytes(const QString& relative, const QByteArray& bytes) const;
+    // Puts the build's side-panel browser (the program "radiobrowser" and its
+    // module) into the directory as links, as an installed run directory has
+    // them beside the launcher.
+    bool installBrowser() const;
     // Makes the directory the process's current one (the launcher reads its
     // pictures relative to it) until this object goes.
     void makeCurrent();

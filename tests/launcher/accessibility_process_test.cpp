@@ -184,6 +184,14 @@ TEST_F(LauncherRun, ScreenReaderFindsEveryPageByRoleAndName) {
 // the settings window from the main menu and back, the window hidden.
 TEST_F(LauncherRun, KeyboardAloneWalksThroughTheLauncher) {
     server.trickle("/tools/c01.exe", tool, 8192, 100); // long enough to see the window
+    // A notification area, as on a desktop, for the window to hide into at the end;
+    // without one, hiding would become minimising, which needs a window manager.
+    QProcess trayer;
+    trayer.start(QStringLiteral("trayer"), {"--edge", "top", "--align", "right", "--widthtype",
+                                            "request", "--height", "32", "--SetDockType", "false"});
+    ASSERT_TRUE(trayer.waitForStarted(10000)) << "trayer is missing (scripts/setup.sh)";
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return !windowsNamed(QStringLiteral("panel")).isEmpty(); }, 10000));
     startLauncher(launcher, run.path(), opener);
     ASSERT_TRUE(launcher.waitForStarted());
     const QString window = waitForMainWindow();
@@ -243,6 +251,8 @@ TEST_F(LauncherRun, KeyboardAloneWalksThroughTheLauncher) {
     keys({"Return"});
     EXPECT_TRUE(QTest::qWaitFor([&] { return !mainWindowShown(); }, 10000));
     EXPECT_EQ(launcher.state(), QProcess::Running);
+    trayer.terminate();
+    trayer.waitForFinished(10000);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTimer>
 
 namespace tamberlo::skinaccess {
 
@@ -197,7 +198,9 @@ QStringList ElementAccessible::actionNames() const {
 void ElementAccessible::doAction(const QString& actionName) {
     if (traits_.press && widget()->isEnabled() &&
         actionName == (traits_.toggles ? toggleAction() : pressAction())) {
-        traits_.press();
+        // Run on the next turn of the event loop, as a click does: a press that
+        // opens a modal window must not hold the screen reader's call open.
+        QTimer::singleShot(0, widget(), [press = traits_.press] { press(); });
         return;
     }
     QAccessibleWidget::doAction(actionName);

@@ -4,6 +4,7 @@
 #include "skin/skinlist.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWindow>
 
 namespace tamberlo::skinaccess {
@@ -14,13 +15,12 @@ QRect toScreen(const SkinList* list, const QRect& r) {
     return r.isValid() ? QRect(list->mapToGlobal(r.topLeft()), r.size()) : QRect();
 }
 
-// One row of the list. Its default action does what a double-click on it
-// does; its menu action what the right button does.
-class RowAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+// What a row and a column title have in common: a leaf of the list that
+// stands for a position in it, not for an object of its own.
+class ListPartAccessible : public QAccessibleInterface {
 public:
-    RowAccessible(SkinList* list, int row) : list_(list), row_(row) {}
+    explicit ListPartAccessible(SkinList* list) : list_(list) {}
 
-    bool isValid() const override { return list_ && row_ <= list_->rowCount(); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return list_ ? list_->window()->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override {
@@ -30,8 +30,21 @@ public:
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
     void setText(QAccessible::Text, const QString&) override {}
+
+protected:
+    QPointer<SkinList> list_;
+};
+
+// One row of the list. Its default action does what a double-click on it
+// does; its menu action what the right button does.
+class RowAccessible : public ListPartAccessible, public QAccessibleActionInterface {
+public:
+    RowAccessible(SkinList* list, int row) : ListPartAccessible(list), row_(row) {}
+
+    // Rows count from 1; a row past the end after a reload is gone.
+    bool isValid() const override { return list_ && row_ >= 1 && row_ <= list_->rowCount(); }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
 
     QString text(QAccessible::Text t) const override {
         if (!isValid())
@@ -92,10 +105,19 @@ public:
     void doAction(const QString& name) override {
         if (!isValid())
             return;
+        // The press and the menu run on the next turn of the event loop, as a
+        // click does: what they open may be modal, and the screen reader's call
+        // must return first.
+        const auto later = [list = list_.data(), row = row_](void (SkinList::*act)(int)) {
+            QTimer::singleShot(0, list, [list, row, act] {
+                if (row <= list->rowCount())
+                    (list->*act)(row);
+            });
+        };
         if (name == pressAction()) {
-            list_->activateRow(row_);
+            later(&SkinList::activateRow);
         } else if (name == showMenuAction()) {
-            list_->openRowMenu(row_);
+            later(&SkinList::openRowMenu);
         } else if (name == setFocusAction()) {
             list_->setFocus(Qt::OtherFocusReason);
             list_->setSelectedRow(row_);
@@ -110,25 +132,15 @@ public:
     }
 
 private:
-    QPointer<SkinList> list_;
     int row_;
 };
 
 // A column title of a list with a header.
-class HeaderAccessible : public QAccessibleInterface {
+class HeaderAccessible : public ListPartAccessible {
 public:
-    HeaderAccessible(SkinList* list, int column) : list_(list), column_(column) {}
+    HeaderAccessible(SkinList* list, int column) : ListPartAccessible(list), column_(column) {}
 
     bool isValid() const override { return list_ && column_ < list_->columnCount(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return list_ ? list_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(list_.data());
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessible::Role role() const override { return QAccessible::ColumnHeader; }
     void setText(QAccessible::Text, const QString&) override {}
     QString text(QAccessible::Text t) const override {
@@ -152,7 +164,6 @@ public:
     }
 
 private:
-    QPointer<SkinList> list_;
     int column_;
 };
 

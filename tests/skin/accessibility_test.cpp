@@ -20,6 +20,7 @@
 #include "skintestutil.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <functional>
 #include <gtest/gtest.h>
@@ -31,6 +32,17 @@ namespace {
 
 QAccessibleInterface* iface(QObject* object) {
     return QAccessible::queryAccessibleInterface(object);
+}
+
+// Actions run on the next turn of the event loop, as a click does.
+void act(QAccessibleInterface* i, const QString& action) {
+    i->actionInterface()->doAction(action);
+    QCoreApplication::processEvents();
+}
+
+QWidget* withTip(QWidget* w, const char* tip) {
+    w->setToolTip(QString::fromUtf8(tip));
+    return w;
 }
 
 QString nameOf(QAccessibleInterface* i) {
@@ -124,12 +136,8 @@ TEST(AccessibilityTest, EveryElementAnswersWithItsRoleAndName) {
          [&] { return new SkinButton(QStringLiteral("是(&Y)"), &window); }, QAccessible::Button,
          "是(Y)"},
         {"button named by its tip",
-         [&] {
-             auto* b = new SkinButton(QString(), &window);
-             b->setToolTip(QStringLiteral("联系"));
-             return b;
-         },
-         QAccessible::Button, "联系"},
+         [&] { return withTip(new SkinButton(QString(), &window), "联系"); }, QAccessible::Button,
+         "联系"},
         {"icon button", [&] { return new SkinIconButton(QStringLiteral("QQ好友"), &window); },
          QAccessible::Button, "QQ好友"},
         {"link", [&] { return new SkinHyperlink(QStringLiteral("反馈"), &window); },
@@ -151,19 +159,9 @@ TEST(AccessibilityTest, EveryElementAnswersWithItsRoleAndName) {
          QAccessible::CheckBox, "下次不再询问"},
         {"progress bar", [&] { return new SkinProgressBar(&window); }, QAccessible::ProgressBar,
          ""},
-        {"picture box",
-         [&] {
-             auto* p = new SkinPictureBox(&window);
-             p->setToolTip(QStringLiteral("客服一的头像"));
-             return p;
-         },
+        {"picture box", [&] { return withTip(new SkinPictureBox(&window), "客服一的头像"); },
          QAccessible::Graphic, "客服一的头像"},
-        {"text box",
-         [&] {
-             auto* t = new SkinTextBox(&window);
-             t->setToolTip(QStringLiteral("公告"));
-             return t;
-         },
+        {"text box", [&] { return withTip(new SkinTextBox(&window), "公告"); },
          QAccessible::EditableText, "公告"},
         {"list", [&] { return new SkinList(&window); }, QAccessible::List, ""},
         {"list with a column header",
@@ -193,7 +191,7 @@ TEST(AccessibilityTest, StatesValuesAndActionsFollowTheElements) {
     auto* box = new SkinCheckBox(QStringLiteral("下次不再询问"), &window);
     EXPECT_TRUE(iface(box)->state().checkable);
     EXPECT_FALSE(iface(box)->state().checked);
-    iface(box)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    act(iface(box), QAccessibleActionInterface::toggleAction());
     EXPECT_TRUE(box->isChecked());
     EXPECT_TRUE(iface(box)->state().checked);
 
@@ -218,6 +216,10 @@ TEST(AccessibilityTest, StatesValuesAndActionsFollowTheElements) {
     auto* button = new SkinButton(QStringLiteral("确定"), &window);
     QSignalSpy clicked(&window, &SkinWindow::elementClicked);
     iface(button)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    // The call returns before the click runs, so a click that opens a modal
+    // window does not hold the screen reader's call open.
+    EXPECT_EQ(clicked.size(), 0);
+    QCoreApplication::processEvents();
     ASSERT_EQ(clicked.size(), 1);
     EXPECT_EQ(clicked[0][0].value<SkinElement*>(), button);
     button->setEnabled(false);
@@ -341,14 +343,15 @@ TEST(AccessibilityTest, RowActionsDoWhatTheMouseDoes) {
     ASSERT_NE(row2, nullptr);
     EXPECT_EQ(row2->actionNames().value(0), QAccessibleActionInterface::pressAction());
     row2->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(doubled.size(), 0);
+    QCoreApplication::processEvents();
     EXPECT_EQ(list->selectedRow(), 2);
     ASSERT_EQ(doubled.size(), 1);
     EXPECT_EQ(doubled[0][0].toInt(), 2);
     ASSERT_EQ(hostDoubled.size(), 1);
     EXPECT_EQ(hostDoubled[0][0].value<SkinElement*>(), list);
 
-    iface(list)->child(3)->actionInterface()->doAction(
-        QAccessibleActionInterface::showMenuAction());
+    act(iface(list)->child(3), QAccessibleActionInterface::showMenuAction());
     ASSERT_EQ(menu.size(), 1);
     EXPECT_EQ(menu[0][0].toInt(), 4);
     // The menu opens under the row, not wherever the mouse is.
@@ -361,14 +364,10 @@ TEST(AccessibilityTest, TitleButtonActionsDoWhatTheButtonsDo) {
     window.setStyleFlags(titleflag::Close | titleflag::Menu);
     window.show();
     QSignalSpy menu(&window, &SkinWindow::titleButtonClicked);
-    iface(window.titleButton(titleflag::Menu))
-        ->actionInterface()
-        ->doAction(QAccessibleActionInterface::pressAction());
+    act(iface(window.titleButton(titleflag::Menu)), QAccessibleActionInterface::pressAction());
     ASSERT_EQ(menu.size(), 1);
     EXPECT_EQ(menu[0][0].toInt(), titleflag::Menu);
-    iface(window.titleButton(titleflag::Close))
-        ->actionInterface()
-        ->doAction(QAccessibleActionInterface::pressAction());
+    act(iface(window.titleButton(titleflag::Close)), QAccessibleActionInterface::pressAction());
     EXPECT_FALSE(window.isVisible());
 }
 

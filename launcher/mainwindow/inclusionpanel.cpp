@@ -92,6 +92,9 @@ InclusionPanel::InclusionPanel(QWidget* window)
         auto* button = new SkinButton(QStringLiteral("联系"), contactGroup_);
         button->setGeometry(inGroup(contactRect, 579, k == 1 ? 315 : 341, 55, 22));
         button->setImage(buttonImage);
+        // Both read "联系" on the screen; a screen reader tells them apart.
+        button->setAccessibleName(QStringLiteral("联系收录客服") +
+                                  (k == 1 ? QStringLiteral("①") : QStringLiteral("②")));
         contactButtons_[k - 1] = button;
     }
 

@@ -22,6 +22,7 @@
 #include "support/temprundir.h"
 #include "support/testhttpserver.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -151,8 +152,14 @@ TEST_F(InclusionTest, PanelIsBuiltHiddenBesideThePages) {
               p->hintLabel()->height());
     EXPECT_EQ(p->statusLabel(1)->text(), QStringLiteral("收录客服① [未知]"));
     EXPECT_EQ(p->statusLabel(2)->text(), QStringLiteral("收录客服② [未知]"));
+    const QString contactNames[] = {QStringLiteral("联系收录客服①"),
+                                    QStringLiteral("联系收录客服②")};
     for (int k = 1; k <= 2; ++k) {
         EXPECT_EQ(p->contactButton(k)->caption(), QStringLiteral("联系"));
+        // Read by the contact it calls, since both captions are the same.
+        EXPECT_EQ(
+            QAccessible::queryAccessibleInterface(p->contactButton(k))->text(QAccessible::Name),
+            contactNames[k - 1]);
         EXPECT_TRUE(p->contactButton(k)->hasImage());
         EXPECT_EQ(p->contactButton(k)->kind(), ElementKind::Button);
     }

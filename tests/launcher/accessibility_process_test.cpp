@@ -120,6 +120,7 @@ protected:
 };
 
 TEST_F(LauncherRun, ScreenReaderFindsEveryPageByRoleAndName) {
+    server.trickle("/tools/c01.exe", tool, 16384, 100); // some seconds to read the bar
     AccessibilityBus bus;
     ASSERT_TRUE(bus.isReady());
     startLauncher(launcher, run.path(), opener, &bus);
@@ -166,7 +167,8 @@ TEST_F(LauncherRun, ScreenReaderFindsEveryPageByRoleAndName) {
             {"list item", QStringLiteral("桌面便签 未下载 大小：0.62MB 收录时间：2013年11月20日")},
             {"text", QStringLiteral("收录协议")},
             {"label", QStringLiteral("共收录个数：2个")},
-            {"push button", QStringLiteral("联系")},
+            {"push button", QStringLiteral("联系收录客服①")},
+            {"push button", QStringLiteral("联系收录客服②")},
         });
 
     ASSERT_TRUE(bus.press(kApp, QStringLiteral("page tab"), QStringLiteral("名站导航")));
@@ -177,6 +179,23 @@ TEST_F(LauncherRun, ScreenReaderFindsEveryPageByRoleAndName) {
                          {"list item", QStringLiteral("官方网站  2014年01月01日")},
                          {"list item", QStringLiteral("官方论坛  2013年12月20日")},
                      });
+
+    // The first external tool pressed by name: its download window's bar is
+    // read while the transfer runs, and the tool starts at the end.
+    ASSERT_TRUE(bus.press(kApp, QStringLiteral("page tab"), QStringLiteral("外部文件")));
+    ASSERT_TRUE(bus.press(kApp, QStringLiteral("list item"),
+                          QStringLiteral("取色器 未下载 大小：0.35MB 收录时间：2013年11月02日")));
+    double during = std::nan("");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            during = bus.value(kApp, QStringLiteral("progress bar"), QStringLiteral("下载进度"));
+            return during > 0 && during < 100;
+        },
+        30000))
+        << "last value read: " << during;
+    const QString marker = run.filePath(QStringLiteral("tool/started.marker"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(marker); }, 30000))
+        << "the downloaded tool was not started";
 }
 
 // Keys only, sent to the focused window as a keyboard would (xdotool key; no

@@ -6,6 +6,8 @@
 #include "common/files.h"
 #include "common/gbk.h"
 #include "platform/signatureblock.h"
+#include "support/accessibilitybus.h"
+#include "support/launcherprocess.h"
 #include "support/testhttpserver.h"
 
 #include <QDir>
@@ -21,103 +23,22 @@
 namespace tamberlo {
 namespace {
 
+using test::AccessibilityBus;
+using test::buildDir;
+using test::FakeOpener;
+using test::startLauncher;
 using test::TestHttpServer;
-
-QString buildDir() {
-    return qEnvironmentVariable("TAMBERLO_BUILD_DIR");
-}
-
-QString xdotool(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    p.waitForFinished(10000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-// Visible windows whose name is exactly `name`.
-QStringList windowsNamed(const QString& name) {
-    return xdotool({"search", "--onlyvisible", "--name", "^" + name + "$"})
-        .split(u'\n', Qt::SkipEmptyParts);
-}
-
-QSize windowSize(const QString& id) {
-    const QString out = xdotool({"getwindowgeometry", "--shell", id});
-    QSize s;
-    for (const QString& line : out.split(u'\n')) {
-        if (line.startsWith(QLatin1String("WIDTH=")))
-            s.setWidth(line.mid(6).toInt());
-        if (line.startsWith(QLatin1String("HEIGHT=")))
-            s.setHeight(line.mid(7).toInt());
-    }
-    return s;
-}
-
-QPoint windowPos(const QString& id) {
-    const QString out = xdotool({"getwindowgeometry", "--shell", id});
-    QPoint p;
-    for (const QString& line : out.split(u'\n')) {
-        if (line.startsWith(QLatin1String("X=")))
-            p.setX(line.mid(2).toInt());
-        if (line.startsWith(QLatin1String("Y=")))
-            p.setY(line.mid(2).toInt());
-    }
-    return p;
-}
-
-// A directory with an xdg-open that appends its argument to a log file.
-class FakeOpener {
-public:
-    FakeOpener() {
-        log_ = dir_.filePath(QStringLiteral("opened.log"));
-        const QString script = dir_.filePath(QStringLiteral("xdg-open"));
-        QFile f(script);
-        f.open(QIODevice::WriteOnly);
-        f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(log_).toUtf8());
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    void apply(QProcessEnvironment& env) const {
-        env.insert(QStringLiteral("PATH"), dir_.path() + u':' + env.value(QStringLiteral("PATH")));
-        env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
-        env.remove(QStringLiteral("DESKTOP_SESSION"));
-    }
-    QString runtimeDir() const {
-        const QString dir = dir_.filePath(QStringLiteral("runtime"));
-        QDir().mkpath(dir);
-        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        return dir;
-    }
-    QStringList opened() const {
-        return QString::fromUtf8(readWholeFile(log_)).split(u'\n', Qt::SkipEmptyParts);
-    }
-
-private:
-    QTemporaryDir dir_;
-    QString log_;
-};
-
-// Starts the run directory's Norvask.exe on the real X display, from the run
-// directory, with the fake opener first on PATH.
-void startLauncher(QProcess& launcher, const QString& runDir, const FakeOpener& opener) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    opener.apply(env);
-    // As in a desktop session (Qt warns on the console without it).
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), opener.runtimeDir());
-    launcher.setProcessEnvironment(env);
-    launcher.setWorkingDirectory(runDir);
-    launcher.start(QDir(runDir).filePath(QStringLiteral("Norvask.exe")), {});
-}
+using test::windowPos;
+using test::windowSize;
+using test::windowsNamed;
+using test::xdotool;
 
 // `cmake --install` of the build into `dir`.
 bool installRunDir(const QString& dir) {
-    QProcess install;
-    install.start(QStringLiteral("cmake"), {"--install", buildDir(), "--prefix", dir});
-    if (!install.waitForFinished(120000) || install.exitCode() != 0) {
-        ADD_FAILURE() << install.readAllStandardError().toStdString();
-        return false;
-    }
-    return true;
+    const QString complaint = test::installRunDirectory(dir);
+    if (!complaint.isEmpty())
+        ADD_FAILURE() << complaint.toStdString();
+    return complaint.isEmpty();
 }
 
 // The launcher's 651x445 main window, once it is on the screen; empty after
@@ -278,10 +199,7 @@ TEST(LauncherProcess, WithoutASessionBusStartsNoneOfItsOwn) {
 
 TEST(LauncherProcess, InstalledRunDirectoryShowsTheMainWindowWithTheAnnouncement) {
     QTemporaryDir run;
-    QProcess install;
-    install.start(QStringLiteral("cmake"), {"--install", buildDir(), "--prefix", run.path()});
-    ASSERT_TRUE(install.waitForFinished(120000));
-    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    ASSERT_TRUE(installRunDir(run.path()));
     for (const char* f :
          {"Norvask.exe", "radiobrowser", "libradiobrowsermodule.so", "UI/skin/skin.png",
           "UI/Navigation/a.png", "UI/picture/online.gif", "UI/Icon/a13.bmp", "temporarypf", "tool"})
@@ -416,15 +334,12 @@ TEST(LauncherProcess, InstalledRunDirectoryShowsTheMainWindowWithTheAnnouncement
     EXPECT_TRUE(QTest::qWaitFor([&] { return !browserRunning(); }, 10000));
 }
 
-// The whole way of an external tool: a double-click on its absent row opens the
+// The whole way of an external tool: pressing its absent row (its double-click) opens the
 // download window, the signed file is fetched, checked, put in place and
 // started, and the list is asked for again.
 TEST(LauncherProcess, AbsentExternalToolIsDownloadedCheckedAndStarted) {
     QTemporaryDir run;
-    QProcess install;
-    install.start(QStringLiteral("cmake"), {"--install", buildDir(), "--prefix", run.path()});
-    ASSERT_TRUE(install.waitForFinished(120000));
-    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    ASSERT_TRUE(installRunDir(run.path()));
 
     const signature::KeyPair publisher = signature::generateKeyPair();
     const QString signing = run.filePath(QStringLiteral("signing.tmp"));
@@ -451,41 +366,23 @@ TEST(LauncherProcess, AbsentExternalToolIsDownloadedCheckedAndStarted) {
     QFile::remove(run.filePath(QStringLiteral("temporarypf")));
 
     FakeOpener opener;
+    AccessibilityBus bus;
+    ASSERT_TRUE(bus.isReady());
     QProcess launcher;
-    startLauncher(launcher, run.path(), opener);
+    startLauncher(launcher, run.path(), opener, &bus);
     ASSERT_TRUE(launcher.waitForStarted());
     auto asked = [&](const std::string& path) {
         const auto p = server.requestedPaths();
         return int(std::count(p.begin(), p.end(), path));
     };
-    QString window;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (const QString& id : windowsNamed(QStringLiteral("Tamberlo")))
-                if (windowSize(id) == QSize(651, 445))
-                    window = id;
-            return !window.isEmpty() && asked("/kestrin/toolwbrj.txt") == 1;
-        },
-        30000));
-    // Window-relative pointer moves: without a window manager the reported
-    // position of the window can be its parent's.
-    auto click = [&](QPoint at, int repeat) {
-        xdotool({"mousemove", "--window", window, QString::number(at.x()), QString::number(at.y()),
-                 "click", "--repeat", QString::number(repeat), "--delay", "80", "1"});
-    };
-    // A slow start (a sanitizer build, a busy machine) may still be revealing
-    // the window or filling the list: try again until the download begins.
-    for (int attempt = 0; attempt < 10 && asked("/tools/c01.exe") == 0; ++attempt) {
-        QTest::qWait(1000);
-        // The reveal effect may have given the window a new native window.
-        for (const QString& id : windowsNamed(QStringLiteral("Tamberlo")))
-            if (windowSize(id) == QSize(651, 445))
-                window = id;
-        click({290, 65}, 1); // tab "外部文件"
-        QTest::qWait(500);
-        click({90, 130}, 2); // the first row
-        (void)QTest::qWaitFor([&] { return asked("/tools/c01.exe") > 0; }, 2000);
-    }
+    ASSERT_FALSE(waitForMainWindow().isEmpty()) << "no 651x445 window titled Tamberlo";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked("/kestrin/toolwbrj.txt") == 1; }, 30000));
+    // The tab and the row by their names, as a screen reader presses them; the
+    // row's press is its double-click.
+    const QString app = QStringLiteral("Tamberlo");
+    ASSERT_TRUE(bus.press(app, QStringLiteral("page tab"), QStringLiteral("外部文件")));
+    ASSERT_TRUE(bus.press(app, QStringLiteral("list item"),
+                          QStringLiteral("取色器 未下载 大小：0.35MB 收录时间：2013年11月02日")));
 
     const QString marker = run.filePath(QStringLiteral("tool/started.marker"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(marker); }, 30000))

@@ -18,10 +18,7 @@ cleanup() {
 }
 trap cleanup EXIT
 source bench/benchrundir.sh
-bench_run_dir "$build" "$run"
-bench_demo_server "$build" "$run"
-printf '[deployment]\nUpdateServer=%s\nAddressLookupPage=%s/ip/\nWebRadioPage=%s/radio/\n' \
-  "$bench_base" "$bench_base" "$bench_base" >"$run/deployment.ini"
+bench_demo_run "$build" "$run"
 rm -f "$run/temporarypf" # no skin hint
 mkdir -p "$run/tool"
 

@@ -24,3 +24,12 @@ bench_demo_server() {
   done
   bench_base=$(head -1 "$run/server.log" | sed 's/^listening on //')
 }
+
+# bench_demo_run BUILD RUN: both of the above, and the deployment's addresses
+# pointed at the demo server.
+bench_demo_run() {
+  bench_run_dir "$1" "$2"
+  bench_demo_server "$1" "$2"
+  printf '[deployment]\nUpdateServer=%s\nAddressLookupPage=%s/ip/\nWebRadioPage=%s/radio/\n' \
+    "$bench_base" "$bench_base" "$bench_base" >"$2/deployment.ini"
+}

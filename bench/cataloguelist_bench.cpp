@@ -10,57 +10,27 @@
 #include "common/listfile.h"
 #include "launcher/catalogue/cataloguelists.h"
 #include "launcher/catalogue/listfilling.h"
+#include "listbenchdata.h"
 #include "skin/skinlist.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <malloc.h>
 #include <vector>
 
 using namespace tamberlo;
 using namespace tamberlo::launcher;
+using tamberlo::bench::heapInUse;
 
 namespace {
-
-QByteArray listBytes(int lines) {
-    QString text;
-    for (int n = 1; n <= lines; ++n) {
-        text += QStringLiteral("工具%1|0.35MB|2013年11月02日|http://127.0.0.1:8640/tools/c%2.exe")
-                    .arg(n)
-                    .arg(n, 2, 10, QLatin1Char('0'));
-        if (n % 10 == 0)
-            text += QStringLiteral("|运行前请关闭浏览器&以免丢失内容");
-        text += QStringLiteral("\r\n");
-    }
-    return QStringEncoder("GBK").encode(text);
-}
-
-QByteArray bmp(QColor colour) {
-    QImage image(30, 30, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
-}
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
-}
-
-size_t heapInUse() {
-    malloc_trim(0);
-    return mallinfo2().uordblks;
 }
 
 } // namespace
@@ -69,14 +39,14 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
-    const QByteArray downloaded = bmp(Qt::green);
-    const QByteArray absent = bmp(Qt::gray);
+    const QByteArray downloaded = bench::bmpIcon(Qt::green);
+    const QByteArray absent = bench::bmpIcon(Qt::gray);
     QTemporaryDir toolDir; // an empty tool directory: every row "未下载"
 
     std::printf("%-8s %12s %12s %12s %12s %10s %12s\n", "lines", "worker ms", "ui ms", "total ms",
                 "parse ms", "total/parse", "bytes/row");
     for (int lines : {10000, 100000}) {
-        const QByteArray bytes = listBytes(lines);
+        const QByteArray bytes = bench::toolListBytes(lines, 10);
         std::vector<double> worker, ui, parse;
         size_t perRow = 0;
         for (int r = 0; r < runs; ++r) {

@@ -12,11 +12,7 @@ out=$(realpath -m "$2")
 run=$(mktemp -d)
 trap 'kill "${bench_server:-}" 2>/dev/null || true; rm -rf "$run"' EXIT
 source bench/benchrundir.sh
-bench_run_dir "$build" "$run"
-bench_demo_server "$build" "$run"
-base=$bench_base
-printf '[deployment]\nUpdateServer=%s\nAddressLookupPage=%s/ip/\nWebRadioPage=%s/radio/\n' \
-  "$base" "$base" "$base" >"$run/deployment.ini"
+bench_demo_run "$build" "$run"
 rm -f "$out"
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   cd "$1" && TAMBERLO_FIRST_FRAME="$2" ./Norvask.exe & launcher=$!

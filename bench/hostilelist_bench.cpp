@@ -9,27 +9,22 @@
 
 #include "launcher/catalogue/cataloguelists.h"
 #include "launcher/catalogue/listfilling.h"
+#include "listbenchdata.h"
 #include "skin/skinlist.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QImage>
 #include <QMouseEvent>
-#include <QStringEncoder>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <memory>
 
 using namespace tamberlo;
 using namespace tamberlo::launcher;
+using tamberlo::bench::heapInUse;
 
 namespace {
 
 constexpr qsizetype kCap = 16 * 1024 * 1024;
-
-QByteArray gbk(const QString& text) {
-    return QStringEncoder("GBK").encode(text);
-}
 
 enum Input { Ordinary, OneLine, SixteenFields, LineEnds, ListLines, InputCount };
 
@@ -43,15 +38,8 @@ const char* const kInputNames[] = {
 
 QByteArray inputBytes(Input input) {
     switch (input) {
-    case Ordinary: {
-        QString text;
-        for (int n = 1; n <= 40; ++n)
-            text += QStringLiteral("工具%1|0.35MB|2013年11月02日|http://127.0.0.1:8640/tools/"
-                                   "c%2.exe\r\n")
-                        .arg(n)
-                        .arg(n, 2, 10, QLatin1Char('0'));
-        return gbk(text);
-    }
+    case Ordinary:
+        return bench::toolListBytes(40, 0);
     case OneLine:
         return QByteArray(kCap, 'W'); // a wide glyph: the most pixels per character
     case SixteenFields: {
@@ -67,7 +55,7 @@ QByteArray inputBytes(Input input) {
         return QByteArray(kCap, '\n').replace("\n\n", "\r\n");
     case ListLines: {
         const QByteArray line =
-            gbk(QStringLiteral("工具名称|1.5MB|2026-01-02|http://x.example/c.exe\r\n"));
+            bench::gbk(QStringLiteral("工具名称|1.5MB|2026-01-02|http://x.example/c.exe\r\n"));
         QByteArray all;
         all.reserve(kCap);
         while (all.size() + line.size() <= kCap)
@@ -84,21 +72,6 @@ const QByteArray& bytesOf(Input input) {
     if (!cache[input])
         cache[input] = std::make_unique<QByteArray>(inputBytes(input));
     return *cache[input];
-}
-
-QByteArray bmp(QColor colour) {
-    QImage image(30, 30, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
-}
-
-size_t heapInUse() {
-    malloc_trim(0);
-    return mallinfo2().uordblks;
 }
 
 // A list as the catalogue makes it: page 4 or page 5.
@@ -123,8 +96,8 @@ struct Shown {
 };
 
 Shown show(Input input, bool sites, QImage& screen) {
-    static const QByteArray downloaded = bmp(Qt::green);
-    static const QByteArray absent = bmp(Qt::gray);
+    static const QByteArray downloaded = bench::bmpIcon(Qt::green);
+    static const QByteArray absent = bench::bmpIcon(Qt::gray);
     Shown s;
     s.list = makeList(sites);
     if (sites) {

@@ -18,11 +18,7 @@ build=$(cd "$build" && pwd)
 run=$(mktemp -d)
 trap 'kill "${bench_server:-}" 2>/dev/null || true; rm -rf "$run"' EXIT
 source bench/benchrundir.sh
-bench_run_dir "$build" "$run"
-bench_demo_server "$build" "$run"
-base=$bench_base
-printf '[deployment]\nUpdateServer=%s\nAddressLookupPage=%s/ip/\nWebRadioPage=%s/radio/\n' \
-  "$base" "$base" "$base" >"$run/deployment.ini"
+bench_demo_run "$build" "$run"
 
 cmd=("$build/bench/bench_startup" "$run/Norvask.exe" "$build/bench/bench_startup_barewindow"
   "$build/bench/bench_startup_textwindow")

@@ -6,6 +6,8 @@
 #   TAMBERLO_WINDOWS_BUILD  cross build (default build-windows)
 
 root=$(pwd)
+# Compiler cache keys relative to the checkout, so another checkout reuses them.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=1
 sdk=${TAMBERLO_WINDOWS_SDK:-$HOME/.cache/tamberlo-windows-sdk}
 host_build=${TAMBERLO_BUILD:-build}
 win_build=${TAMBERLO_WINDOWS_BUILD:-build-windows}

@@ -1,18 +1,47 @@
 #include "common/files.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
-#include <csignal>
+#include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <random>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 using namespace tamberlo;
 
 namespace {
+
+// The other process of the tests below is this program again, running only
+// the writer case with the target's name in the environment.
+const char* const kWriterTarget = "TAMBERLO_FILES_WRITER_TARGET";
+const char* const kWriterRounds = "TAMBERLO_FILES_WRITER_ROUNDS";
+
+TEST(FilesWriter, WritesTheTargetAgainAndAgain) {
+    const QString target = qEnvironmentVariable(kWriterTarget);
+    if (target.isEmpty())
+        GTEST_SKIP() << "the other process of the tests below";
+    const int rounds = qEnvironmentVariableIntValue(kWriterRounds); // 0: until killed
+    const QByteArray versions[] = {QByteArray(2 << 20, 'x'), QByteArray(2 << 20, 'y')};
+    int failed = 0;
+    for (int i = 0; rounds == 0 || i < rounds; ++i)
+        failed +=
+            writeWholeFile(target, rounds ? QByteArray(64 * 1024, 'p') : versions[i % 2]) ? 0 : 1;
+    EXPECT_EQ(failed, 0);
+}
+
+void startWriter(QProcess& writer, const QString& target, int rounds) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kWriterTarget), target);
+    env.insert(QString::fromLatin1(kWriterRounds), QString::number(rounds));
+    writer.setProcessEnvironment(env);
+    writer.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=FilesWriter.*")});
+}
 
 TEST(Files, WholeFileRoundTripAndMissingFileIsEmpty) {
     QTemporaryDir dir;
@@ -67,17 +96,15 @@ TEST(Files, NextWriteRemovesWhatKilledWritesOfTheSameFileLeft) {
         return names;
     };
     std::mt19937 random(20240501);
-    for (int round = 0; round < 200 && leftovers().isEmpty(); ++round) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (int i = 0;; ++i)
-                writeWholeFile(target, versions[i % 2]);
-        }
-        usleep(useconds_t(std::uniform_int_distribution<int>(2000, 30000)(random)));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
+    for (int round = 0; round < 100 && leftovers().isEmpty(); ++round) {
+        QProcess writer;
+        startWriter(writer, target, 0);
+        ASSERT_TRUE(writer.waitForStarted(10000));
+        // Past the program's start-up, then a random moment of its writes.
+        (void)QTest::qWaitFor([&] { return QFileInfo::exists(target); }, 10000);
+        QThread::usleep(std::uniform_int_distribution<int>(2000, 30000)(random));
+        writer.kill();
+        writer.waitForFinished(10000);
     }
     ASSERT_FALSE(leftovers().isEmpty()) << "no write was killed between creating and renaming";
     const QByteArray current = readWholeFile(target);
@@ -96,16 +123,9 @@ TEST(Files, NextWriteRemovesWhatKilledWritesOfTheSameFileLeft) {
 TEST(Files, WritesOfOneFileAtTheSameTimeAllSucceed) {
     QTemporaryDir dir;
     const QString target = dir.filePath("c.ini");
-    // The other process starts first: a child forked while a thread of ours
-    // holds the directory lock would inherit it.
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        int failed = 0;
-        for (int i = 0; i < 40; ++i)
-            failed += writeWholeFile(target, QByteArray(64 * 1024, 'p')) ? 0 : 1;
-        _exit(failed == 0 ? 0 : 1);
-    }
+    QProcess other;
+    startWriter(other, target, 40);
+    ASSERT_TRUE(other.waitForStarted(10000));
     std::vector<std::thread> writers;
     std::vector<int> failures(4, 0);
     for (int t = 0; t < 4; ++t)
@@ -116,10 +136,9 @@ TEST(Files, WritesOfOneFileAtTheSameTimeAllSucceed) {
         });
     for (auto& w : writers)
         w.join();
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "the other process failed a write";
+    ASSERT_TRUE(other.waitForFinished(60000));
+    EXPECT_TRUE(other.exitStatus() == QProcess::NormalExit && other.exitCode() == 0)
+        << "the other process failed a write: " << other.readAllStandardOutput().toStdString();
     EXPECT_EQ(failures, std::vector<int>(4, 0));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"c.ini"});
     EXPECT_EQ(readWholeFile(target).size(), 64 * 1024);

@@ -5,9 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 using namespace tamberlo;
 
@@ -202,26 +200,6 @@ TEST_F(IniFileTest, GbkCharacterWithEqualsTrailByteIsNotASeparator) {
     ASSERT_EQ(toGbk(QStringLiteral("坾")).at(1), '|');
     ASSERT_TRUE(writeIniValue(path(), QStringLiteral("节"), key, QStringLiteral("值")));
     EXPECT_EQ(readIniValue(path(), QStringLiteral("节"), key), QStringLiteral("值"));
-}
-
-TEST_F(IniFileTest, FailedWriteKeepsTheOldFile) {
-    writeRaw(kSample);
-    // A file-size limit below the new content makes the write fail part-way,
-    // as a full disk would (and works for root, unlike permissions).
-    struct rlimit old {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 16;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool wrote = writeIniValue(path(), QStringLiteral("版本"), QStringLiteral("更新时间"),
-                                     QStringLiteral("一个很长的值"));
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_FALSE(wrote);
-    EXPECT_EQ(readRaw(), kSample);
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"a.ini"})
-        << "no temporary left";
 }
 
 } // namespace

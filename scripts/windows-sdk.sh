@@ -99,14 +99,20 @@ if [ ! -f "$sdk/qt/.done" ]; then
 fi
 
 # --- libsodium -----------------------------------------------------------------------
+# Linked statically: its fortified calls need libssp, of which libtool finds no
+# shared form to record in a DLL, so a shared build silently comes out static
+# only. The programs link libssp themselves (pkg-config below).
 if [ ! -f "$sdk/deps/.sodium-done" ]; then
   stage "libsodium"
   rm -rf "$sdk/build/sodium" && cp -a "$sodium_src" "$sdk/build/sodium"
   (cd "$sdk/build/sodium" && ./autogen.sh -s >/dev/null 2>&1 &&
-    ./configure --host=$triple --prefix="$sdk/deps" --disable-static --enable-shared \
+    ./configure --host=$triple --prefix="$sdk/deps" --enable-static --disable-shared \
       CC=$triple-gcc-posix LIBS=-lssp >/dev/null &&
     make -j"$jobs" >/dev/null 2>&1 && make install >/dev/null) >"$sdk/build/sodium.log" 2>&1 ||
     { tail -n 40 "$sdk/build/sodium.log"; exit 1; }
+  # A static libsodium: its headers must not import from a DLL.
+  sed -i -e 's|^Cflags: \(.*\)|Cflags: \1 -DSODIUM_STATIC|' -e 's|^Libs: \(.*\)|Libs: \1 -lssp|' \
+    "$sdk/deps/lib/pkgconfig/libsodium.pc"
   rm -rf "$sdk/build/sodium"
   touch "$sdk/deps/.sodium-done"
 fi

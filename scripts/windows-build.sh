@@ -51,6 +51,8 @@ printf '[Paths]\nPrefix = ..\nPlugins = .\nTranslations = translations\n' >"$run
 printf '[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n' >"$run/qt.conf"
 mkdir -p "$run/translations"
 cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$run/translations/"
+# What users get carries no debugging information (a quarter of the size).
+find "$run" \( -name '*.exe' -o -name '*.dll' \) -exec $triple-strip --strip-unneeded {} +
 
 mkdir -p out/windows
 zip_file="out/windows/Tamberlo-$version-win64.zip"

@@ -76,6 +76,10 @@ setup_wine() {
     "$wine" wineboot --init >/dev/null 2>&1 || true
     /usr/lib/wine/wineserver -w || true
   fi
+  # One server for every program of the run, started here with its output
+  # elsewhere: a server started by a test would keep that test's output open,
+  # and ctest waiting for it, until the last program of the run had ended.
+  /usr/lib/wine/wineserver -p60 </dev/null >/dev/null 2>&1 || true
   # libcurl under its run-time name, beside nothing else of ours.
   mkdir -p "$root/$win_build/runtime"
   cp -u "$(sdk_curl_dll)" "$root/$win_build/runtime/libcurl-4.dll"

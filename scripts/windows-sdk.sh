@@ -68,13 +68,15 @@ EOF
   (cd "$sdk/src" && apt-get "${opts[@]}" source -qq "$pkg" >/dev/null)
 }
 
-stage "sources: qt6-base, libsodium, curl"
+stage "sources: qt6-base, libsodium, curl, cpp-httplib"
 fetch_source qt6-base 'qt6-base-*/'
 fetch_source libsodium 'libsodium-*/'
 fetch_source curl 'curl-*/'
+fetch_source cpp-httplib 'cpp-httplib-*/'
 qt_src=$(ls -d "$sdk"/src/qt6-base-*/ | head -n1)
 sodium_src=$(ls -d "$sdk"/src/libsodium-*/ | head -n1)
 curl_src=$(ls -d "$sdk"/src/curl-*/ | head -n1)
+httplib_src=$(ls -d "$sdk"/src/cpp-httplib-*/ | head -n1)
 
 # --- Qt ------------------------------------------------------------------------------
 if [ ! -f "$sdk/qt/.done" ]; then
@@ -146,10 +148,30 @@ if [ ! -f "$sdk/deps/.gtest-done" ]; then
   touch "$sdk/deps/.gtest-done"
 fi
 
+# --- Qt's Chinese translation ----------------------------------------------------------
+# Data, the same for every system: the build machine's copy of the same Qt
+# version, where the tests' Qt looks for it (the ZIP carries its own).
+if [ ! -f "$sdk/qt/translations/qtbase_zh_CN.qm" ]; then
+  stage "Qt translation"
+  mkdir -p "$sdk/qt/translations"
+  cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$sdk/qt/translations/"
+fi
+
+# --- cpp-httplib (the tests' HTTP server) ------------------------------------------------
+# Debian's package ships the header split from a compiled library; the source
+# package has the whole single header, which the cross build compiles itself.
+if [ ! -f "$sdk/deps/.httplib-done" ]; then
+  stage "cpp-httplib"
+  mkdir -p "$sdk/deps/include/httplib"
+  cp "$httplib_src/httplib.h" "$sdk/deps/include/httplib/httplib.h"
+  touch "$sdk/deps/.httplib-done"
+fi
+
 {
   echo "qtbase $(basename "$qt_src")"
   echo "libsodium $(basename "$sodium_src")"
   echo "curl $(basename "$curl_src")"
+  echo "cpp-httplib $(basename "$httplib_src")"
   echo "googletest $(dpkg-query -W -f='${Version}' googletest 2>/dev/null || echo unknown)"
   echo "mingw-w64 $($triple-g++-posix -dumpfullversion)"
   echo "wine $(dpkg-query -W -f='${Version}' wine64)"

@@ -18,5 +18,8 @@ configure_windows
 cmake --build "$win_build"
 setup_wine
 # Tests that need Linux are listed as not run, with their reasons.
+status=0
 xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir "$win_build" --output-on-failure --timeout 600 "$@"
+  ctest --test-dir "$win_build" --output-on-failure --timeout 600 "$@" || status=$?
+/usr/lib/wine/wineserver -k 2>/dev/null || true
+exit "$status"

@@ -16,15 +16,20 @@ TEST(RunDirectory, IsTheExecutablesDirectory) {
 
 TEST(RunDirectory, JoinsBackslashNamesAsNativePaths) {
     setRunDirectoryOverride(QStringLiteral("/opt/tb/"));
-    EXPECT_EQ(runPath(u"\\gjxgx.ini"), QStringLiteral("/opt/tb/gjxgx.ini"));
-    EXPECT_EQ(runPath(u"\\tool\\c05.exe"), QStringLiteral("/opt/tb/tool/c05.exe"));
-    EXPECT_EQ(runPath(u"\\UI\\skin\\skin.png"), QStringLiteral("/opt/tb/UI/skin/skin.png"));
+    // The system's own separators: "/" here, "\\" on Windows.
+    const auto native = [](const char* path) {
+        return QDir::toNativeSeparators(QString::fromLatin1(path));
+    };
+    EXPECT_EQ(runPath(u"\\gjxgx.ini"), native("/opt/tb/gjxgx.ini"));
+    EXPECT_EQ(runPath(u"\\tool\\c05.exe"), native("/opt/tb/tool/c05.exe"));
+    EXPECT_EQ(runPath(u"\\UI\\skin\\skin.png"), native("/opt/tb/UI/skin/skin.png"));
     setRunDirectoryOverride(QString());
     EXPECT_EQ(runDirectory(), QCoreApplication::applicationDirPath());
 }
 
 TEST(RunDirectory, CurrentDirectoryNamesStayRelative) {
-    EXPECT_EQ(currentDirPath(u"UI\\skin\\skin.png"), QStringLiteral("UI/skin/skin.png"));
+    EXPECT_EQ(currentDirPath(u"UI\\skin\\skin.png"),
+              QDir::toNativeSeparators(QStringLiteral("UI/skin/skin.png")));
     EXPECT_TRUE(QDir::isRelativePath(currentDirPath(u"UI\\Navigation\\a.png")));
 }
 

@@ -22,10 +22,12 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace tamberlo::launcher {
 namespace {
@@ -383,17 +385,20 @@ TEST_F(AppearanceTest, OnlyRegularFilesUpToTheBoundAreRead) {
     ASSERT_TRUE(huge.resize(AppearanceWindow::MaxOwnPictureBytes + 1)); // sparse
     huge.close();
     QDir(run.path()).mkpath(QStringLiteral("folder.png"));
-    const struct {
+    struct Case {
         const char* what;
         QString path;
         QString text;
-    } cases[] = {
-        {"a device that never ends", QStringLiteral("/dev/zero"), AppearanceWindow::notAFileText()},
+    };
+    std::vector<Case> cases = {
         {"a directory", run.file(QStringLiteral("folder.png")), AppearanceWindow::notAFileText()},
         {"one byte over 64 MiB", huge.fileName(), AppearanceWindow::tooLargeText()},
         {"a file that is not there", run.file(QStringLiteral("gone.png")),
          AppearanceWindow::unreadableText()},
     };
+    if (QFileInfo::exists(QStringLiteral("/dev/zero"))) // where the system has one
+        cases.push_back({"a device that never ends", QStringLiteral("/dev/zero"),
+                         AppearanceWindow::notAFileText()});
     EXPECT_TRUE(AppearanceWindow::tooLargeText().contains(QStringLiteral("64 MB")));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -124,13 +124,21 @@ protected:
     void runWindow(const PendingDownload& pending,
                    const std::function<void(ToolDownloadForm&)>& whileOpen = {},
                    ToolDownloadHooks windowHooks = {}) {
+        // The window may come up some turns of the event loop after it was
+        // asked for (its show effect, the system's window messages): look
+        // until it is there.
         bool seen = false;
-        QTimer::singleShot(0, [&] {
-            ToolDownloadForm* form = openForm();
-            seen = form != nullptr;
-            if (form && whileOpen)
-                whileOpen(*form);
+        QTimer look;
+        look.setInterval(5);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            if (ToolDownloadForm* form = openForm()) {
+                look.stop();
+                seen = true;
+                if (whileOpen)
+                    whileOpen(*form);
+            }
         });
+        look.start();
         bool timedOut = false;
         QTimer guard;
         guard.setSingleShot(true);
@@ -362,7 +370,9 @@ TEST_F(ToolDownloadWindowTest, SecondWindowWhileATaskRunsShowsThatTaskAndStartsN
     int secondReloads = 0;
     // The second window closes when the running task has ended.
     bool seen = false;
-    QTimer::singleShot(0, [&] { seen = openForm() != nullptr; });
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] { seen = seen || openForm() != nullptr; });
+    look.start(5);
     execToolDownloadWindow(&owner, pendingFor("/tools/c06.exe", 6), {[&] { ++secondReloads; }});
     EXPECT_TRUE(seen);
 
@@ -527,6 +537,8 @@ TEST_F(ToolDownloadWindowTest, LeftoverTemporaryFileIsReportedAndReplaced) {
 // The program's task record goes at exit: a running transfer is stopped,
 // no manager thread is left and the routine is not called any more.
 TEST_F(ToolDownloadWindowTest, DestroyedSessionLeavesNoThreadBehind) {
+    if (!QFileInfo::exists(QStringLiteral("/proc/self/task")))
+        GTEST_SKIP() << "threads are counted through /proc/self/task (Linux)";
     server->stallAfter("/tools/c09.exe", payload(100000), 40000);
     bool ended = false;
     {

@@ -86,14 +86,11 @@ QString randomSuffix() {
     return suffix;
 }
 
-// Puts the complete temporary file in the target's place. ReplaceFileW keeps
-// the replaced file's attributes and access rights; where it cannot be used
-// (no old file, or a file system without it), the rename replaces in one step.
+// Puts the complete temporary file in the target's place with one rename that
+// replaces: a reader sees the old file or the new one, never neither.
+// (ReplaceFileW would keep the old file's attributes, but it works in steps,
+// and a reader can come between them and find no file or an empty one.)
 bool putInPlaceOnce(const std::wstring& from, const std::wstring& to) {
-    if (::GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES &&
-        ::ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                       nullptr))
-        return true;
     return ::MoveFileExW(from.c_str(), to.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
@@ -108,8 +105,7 @@ bool putInPlace(const QString& temp, const QString& target) {
         if (putInPlaceOnce(from, to))
             return true;
         const DWORD error = ::GetLastError();
-        if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED &&
-            error != ERROR_UNABLE_TO_REMOVE_REPLACED)
+        if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED)
             return false;
         ::Sleep(10);
     }

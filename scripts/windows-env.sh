@@ -32,7 +32,7 @@ configure_windows() {
     -DCMAKE_PREFIX_PATH="$sdk/qt;$sdk/deps" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DTAMBERLO_HOST_BUILD="$root/$host_build" \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$wine" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$root/scripts/wine-emulator.sh" \
     -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache \
     ${TAMBERLO_WINDOWS_CMAKE_ARGS:-} >/dev/null
 }
@@ -76,10 +76,6 @@ setup_wine() {
     "$wine" wineboot --init >/dev/null 2>&1 || true
     /usr/lib/wine/wineserver -w || true
   fi
-  # One server for every program of the run, started here with its output
-  # elsewhere: a server started by a test would keep that test's output open,
-  # and ctest waiting for it, until the last program of the run had ended.
-  /usr/lib/wine/wineserver -p60 </dev/null >/dev/null 2>&1 || true
   # libcurl under its run-time name, beside nothing else of ours.
   mkdir -p "$root/$win_build/runtime"
   cp -u "$(sdk_curl_dll)" "$root/$win_build/runtime/libcurl-4.dll"

@@ -2,11 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <random>
 #include <thread>
@@ -27,6 +27,9 @@ TEST(FilesWriter, WritesTheTargetAgainAndAgain) {
         GTEST_SKIP() << "the other process of the tests below";
     const int rounds = qEnvironmentVariableIntValue(kWriterRounds); // 0: until killed
     const QByteArray versions[] = {QByteArray(2 << 20, 'x'), QByteArray(2 << 20, 'y')};
+    // Tells the test that the writes begin (a program may take long to start).
+    std::fputs("writing\n", stdout);
+    std::fflush(stdout);
     int failed = 0;
     for (int i = 0; rounds == 0 || i < rounds; ++i)
         failed +=
@@ -101,7 +104,13 @@ TEST(Files, NextWriteRemovesWhatKilledWritesOfTheSameFileLeft) {
         startWriter(writer, target, 0);
         ASSERT_TRUE(writer.waitForStarted(10000));
         // Past the program's start-up, then a random moment of its writes.
-        (void)QTest::qWaitFor([&] { return QFileInfo::exists(target); }, 10000);
+        QByteArray said;
+        (void)QTest::qWaitFor(
+            [&] {
+                said += writer.readAllStandardOutput();
+                return said.contains("writing");
+            },
+            10000);
         QThread::usleep(std::uniform_int_distribution<int>(2000, 30000)(random));
         writer.kill();
         writer.waitForFinished(10000);

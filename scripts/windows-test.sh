@@ -18,6 +18,12 @@ configure_windows
 cmake --build "$win_build"
 setup_wine
 # Tests that need Linux are listed as not run, with their reasons.
+# Cases known to fail under Wine, each with its reason, are left out by name.
+mapfile -t known < <(sed -e '/^#/d' -e '/^\s*$/d' -e 's/\s.*//' scripts/windows-known-failures.txt)
+if ((${#known[@]})); then
+  export GTEST_FILTER="-$(IFS=:; echo "${known[*]}")"
+  echo "windows tests: ${#known[@]} cases left out under Wine (scripts/windows-known-failures.txt)"
+fi
 status=0
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir "$win_build" --output-on-failure --timeout 600 "$@" || status=$?

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QMenu>
 #include <QTest>
@@ -154,7 +155,8 @@ TEST_F(MainMenuTest, HelpItemsOpenTheirFileOrAddress) {
         QStringList addresses;
         QStringList documents;
     };
-    const QString notes = run.file(QStringLiteral("更新内容.txt"));
+    // Handed to the system in its own spelling ("\\" on Windows).
+    const QString notes = QDir::toNativeSeparators(run.file(QStringLiteral("更新内容.txt")));
     const Case cases[] = {
         {"release notes", std::nullopt, MenuSet::ReleaseNotesItem, {}, {notes}},
         {"feedback",

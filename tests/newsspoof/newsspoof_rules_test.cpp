@@ -77,11 +77,13 @@ TEST(DropExtension, BackslashSeparatorSplitsWindowsStylePaths) {
 }
 
 TEST(DropExtension, DroppedTextListsSeveralFilesEachEndedByCrLf) {
+    // Names in the system's own spelling ("\\" on Windows).
+    const auto native = [](const QString& path) { return QDir::toNativeSeparators(path); };
     EXPECT_EQ(droppedFileText({QUrl::fromLocalFile(QStringLiteral("/tmp/新闻 图.jpg"))}),
-              QStringLiteral("/tmp/新闻 图.jpg"));
+              native(QStringLiteral("/tmp/新闻 图.jpg")));
     EXPECT_EQ(droppedFileText({QUrl::fromLocalFile(QStringLiteral("/tmp/a.jpg")),
                                QUrl::fromLocalFile(QStringLiteral("/tmp/b.gif"))}),
-              QStringLiteral("/tmp/a.jpg\r\n/tmp/b.gif\r\n"));
+              native(QStringLiteral("/tmp/a.jpg\r\n/tmp/b.gif\r\n")));
 }
 
 TEST(SavePath, JpgIsAppendedUnlessItStartsWithinTheLastFiveBytes) {
@@ -98,8 +100,11 @@ TEST(SavePath, JpgIsAppendedUnlessItStartsWithinTheLastFiveBytes) {
         {"/tmp/news.jpg.bak", "/tmp/news.jpg.bak.jpg"},
         {"/tmp/news.bmp", "/tmp/news.bmp.jpg"},
         {"/tmp/新闻.jpg", "/tmp/新闻.jpg"},
-        // One character after ".jpg" that takes several bytes is too far.
-        {"/tmp/news.jpg图", "/tmp/news.jpg图.jpg"},
+        // One character after ".jpg" that takes several bytes in the
+        // system's encoding is too far (one that cannot be encoded is one byte).
+        {"/tmp/news.jpg图", QFile::encodeName(QStringLiteral("图")).size() > 1
+                                ? "/tmp/news.jpg图.jpg"
+                                : "/tmp/news.jpg图"},
         // Shorter than five bytes: searched from the start.
         {".jpg", ".jpg"},
         {"a", "a.jpg"},

@@ -130,15 +130,24 @@ protected:
         bool seen = false;
         QTimer look;
         look.setInterval(5);
-        QObject::connect(&look, &QTimer::timeout, [&] {
-            if (ToolDownloadForm* form = openForm()) {
-                look.stop();
-                seen = true;
-                if (whileOpen)
-                    whileOpen(*form);
-            }
+        const auto check = [&] {
+            ToolDownloadForm* form = seen ? nullptr : openForm();
+            if (!form)
+                return;
+            look.stop();
+            seen = true;
+            if (whileOpen)
+                whileOpen(*form);
+        };
+        QObject::connect(&look, &QTimer::timeout, check);
+        // First at the modal loop's first turn (a window that fails ends
+        // fast), then every few milliseconds until it is there.
+        QTimer::singleShot(0, [&] {
+            check();
+            if (!seen)
+                look.start();
         });
-        look.start();
+
         bool timedOut = false;
         QTimer guard;
         guard.setSingleShot(true);
@@ -372,7 +381,10 @@ TEST_F(ToolDownloadWindowTest, SecondWindowWhileATaskRunsShowsThatTaskAndStartsN
     bool seen = false;
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] { seen = seen || openForm() != nullptr; });
-    look.start(5);
+    QTimer::singleShot(0, [&] {
+        seen = openForm() != nullptr;
+        look.start(5);
+    });
     execToolDownloadWindow(&owner, pendingFor("/tools/c06.exe", 6), {[&] { ++secondReloads; }});
     EXPECT_TRUE(seen);
 

@@ -89,6 +89,10 @@ int main(int argc, char** argv) {
 
     httplib::Server server;
     g_server = &server;
+    // As a production server does (nginx's tcp_nodelay): a reply's header and
+    // body go out at once on a kept connection instead of waiting for the
+    // client's delayed acknowledgement.
+    server.set_tcp_nodelay(true);
     if (port == 0)
         port = server.bind_to_any_port("127.0.0.1");
     else if (!server.bind_to_port("127.0.0.1", port))

@@ -81,10 +81,7 @@ protected:
         launcher.waitForFinished(10000);
     }
 
-    int asked(const std::string& path) const {
-        const auto p = server.requestedPaths();
-        return int(std::count(p.begin(), p.end(), path));
-    }
+    int asked(const std::string& path) const { return server.timesRequested(path); }
 
     // The main window's X id once it is up and the lists have been asked for.
     QString waitForMainWindow() {

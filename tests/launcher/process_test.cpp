@@ -246,12 +246,7 @@ TEST(LauncherProcess, InstalledRunDirectoryShowsTheMainWindowWithTheAnnouncement
     }
     ASSERT_FALSE(window.isEmpty()) << "no 651x445 window titled Tamberlo";
     // The home page is up once the radio page was asked for.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            const auto paths = server.requestedPaths();
-            return std::find(paths.begin(), paths.end(), "/radio/") != paths.end();
-        },
-        30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.timesRequested("/radio/") > 0; }, 30000));
     QTest::qWait(1000);
     const auto paths = server.requestedPaths();
     ASSERT_GE(paths.size(), 3u);
@@ -262,12 +257,8 @@ TEST(LauncherProcess, InstalledRunDirectoryShowsTheMainWindowWithTheAnnouncement
               toGbk(QStringLiteral("[版本]\r\n服务器最新版本=v4.0.5\r\n更新时间=2014年\r\n")));
     // The two lists of the catalogue and the inclusion agreement follow the
     // home page's files, in this order.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            const auto p = server.requestedPaths();
-            return std::find(p.begin(), p.end(), "/kestrin/toolslgz.txt") != p.end();
-        },
-        30000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return server.timesRequested("/kestrin/toolslgz.txt") > 0; }, 30000));
     std::vector<std::string> serverFiles;
     for (const std::string& p : server.requestedPaths())
         if (p.rfind("/kestrin/", 0) == 0 || p == "/ip/")
@@ -371,10 +362,7 @@ TEST(LauncherProcess, AbsentExternalToolIsDownloadedCheckedAndStarted) {
     QProcess launcher;
     startLauncher(launcher, run.path(), opener, &bus);
     ASSERT_TRUE(launcher.waitForStarted());
-    auto asked = [&](const std::string& path) {
-        const auto p = server.requestedPaths();
-        return int(std::count(p.begin(), p.end(), path));
-    };
+    auto asked = [&](const std::string& path) { return server.timesRequested(path); };
     ASSERT_FALSE(waitForMainWindow().isEmpty()) << "no 651x445 window titled Tamberlo";
     ASSERT_TRUE(QTest::qWaitFor([&] { return asked("/kestrin/toolwbrj.txt") == 1; }, 30000));
     // The tab and the row by their names, as a screen reader presses them; the
@@ -429,19 +417,13 @@ TEST(LauncherProcess, InstalledRunDirectoryWithoutTheBrowserShowsThePlaceholder)
     const QString window = waitForMainWindow();
     ASSERT_FALSE(window.isEmpty()) << "no 651x445 window titled Tamberlo";
     // The catalogue's lists come after the moment the browser would start.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const auto p = server.requestedPaths();
-            return std::find(p.begin(), p.end(), "/kestrin/toolslgz.txt") != p.end();
-        },
-        30000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return server.timesRequested("/kestrin/toolslgz.txt") > 0; }, 30000));
     QTest::qWait(3000);
 
     EXPECT_FALSE(QFileInfo::exists(marker)) << "the program outside the run directory ran";
     QFile::remove(marker);
-    const auto paths = server.requestedPaths();
-    EXPECT_EQ(std::find(paths.begin(), paths.end(), "/radio/"), paths.end())
-        << "a browser loaded the radio page";
+    EXPECT_EQ(server.timesRequested("/radio/"), 0) << "a browser loaded the radio page";
     // The placeholder picture fills the panel inside its frame lines.
     const QImage screen = grabScreen(run.filePath(QStringLiteral("screen.png")));
     ASSERT_FALSE(screen.isNull());

@@ -175,6 +175,11 @@ std::vector<std::string> TestHttpServer::requestedPaths() const {
     return requested_;
 }
 
+int TestHttpServer::timesRequested(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    return int(std::count(requested_.begin(), requested_.end(), path));
+}
+
 void TestHttpServer::clearRequests() {
     std::lock_guard lock(mutex_);
     requested_.clear();

@@ -64,6 +64,8 @@ public:
 
     // Paths asked for, in order (query strings included).
     std::vector<std::string> requestedPaths() const;
+    // How often one path (query included) was asked for.
+    int timesRequested(const std::string& path) const;
     void clearRequests();
 
 private:

@@ -8,8 +8,13 @@
 #include "platform/signatureblock.h"
 #include "support/accessibilitybus.h"
 #include "support/launcherprocess.h"
+#include "support/signedcopy.h"
 #include "support/testhttpserver.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,6 +37,31 @@ using test::xdotool;
 
 const QString kApp = QStringLiteral("Tamberlo");
 
+const QString kWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+
+QStringList registeredItems(const QDBusConnection& bus) {
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        kWatcher, QStringLiteral("/StatusNotifierWatcher"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get.setArguments({kWatcher, QStringLiteral("RegisteredStatusNotifierItems")});
+    const QDBusMessage reply = bus.call(get, QDBus::Block, 5000);
+    return reply.arguments().value(0).value<QDBusVariant>().variant().toStringList();
+}
+
+// An item is registered as "SERVICE" or "SERVICE/PATH". The launcher serves
+// the call from its own process, so waiting for the reply here is safe.
+void callItem(const QDBusConnection& bus, const QString& item, const QString& method, int x,
+              int y) {
+    const qsizetype slash = item.indexOf(u'/');
+    const QString service = slash < 0 ? item : item.left(slash);
+    const QString path = slash < 0 ? QStringLiteral("/StatusNotifierItem") : item.mid(slash);
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        service, path, QStringLiteral("org.kde.StatusNotifierItem"), method);
+    call.setArguments({x, y});
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 10000);
+    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+}
+
 struct Node {
     const char* role;
     QString name;
@@ -46,13 +76,8 @@ protected:
         const QString failed = test::installRunDirectory(run.path());
         ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
         const signature::KeyPair publisher = signature::generateKeyPair();
-        const QString signing = run.filePath(QStringLiteral("signing.tmp"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(MARKER_EXE), signing));
-        QString error;
-        ASSERT_TRUE(signature::signFile(signing, publisher.secretKey, &error))
-            << error.toStdString();
-        tool = readWholeFile(signing);
-        QFile::remove(signing);
+        tool = test::signedCopyOf(QStringLiteral(MARKER_EXE), publisher.secretKey);
+        ASSERT_FALSE(tool.isEmpty());
 
         server.serve("/kestrin/kestringx.txt",
                      toGbk(QStringLiteral("[版本]\r\n服务器最新版本=v4.0.5\r\n")));
@@ -197,21 +222,44 @@ TEST_F(LauncherRun, ScreenReaderFindsEveryPageByRoleAndName) {
 
 // Keys only, sent to the focused window as a keyboard would (xdotool key; no
 // pointer): the launcher's pages, the first external tool fetched and started,
-// the settings window from the main menu and back, the window hidden.
+// the settings window from the main menu and back, the window hidden into the
+// notification area and brought back from there.
 TEST_F(LauncherRun, KeyboardAloneWalksThroughTheLauncher) {
     server.trickle("/tools/c01.exe", tool, 8192, 100); // long enough to see the window
-    // A notification area, as on a desktop, for the window to hide into at the end;
-    // without one, hiding would become minimising, which needs a window manager.
-    QProcess trayer;
-    trayer.start(QStringLiteral("trayer"), {"--edge", "top", "--align", "right", "--widthtype",
-                                            "request", "--height", "32", "--SetDockType", "false"});
-    ASSERT_TRUE(trayer.waitForStarted(10000)) << "trayer is missing (scripts/setup.sh)";
-    ASSERT_TRUE(
-        QTest::qWaitFor([] { return !windowsNamed(QStringLiteral("panel")).isEmpty(); }, 10000));
-    startLauncher(launcher, run.path(), opener);
+    // A notification area as on a desktop whose tray a keyboard can reach (KDE
+    // Plasma, GNOME with AppIndicators): a status-notifier host on a private
+    // session bus. Its keyboard access is a D-Bus call to the item, which the
+    // test makes as the host would. Without any notification area, hiding
+    // would become minimising, which needs a window manager.
+    AccessibilityBus bus;
+    ASSERT_TRUE(bus.isReady());
+    QProcessEnvironment hostEnv = QProcessEnvironment::systemEnvironment();
+    bus.apply(hostEnv);
+    QProcess host;
+    host.setProcessEnvironment(hostEnv);
+    host.start(QStringLiteral("gtk-sni-tray-standalone"),
+               {"--watcher", "--top", "--end", "--size", "32"});
+    ASSERT_TRUE(host.waitForStarted(10000))
+        << "gtk-sni-tray-standalone is missing (scripts/setup.sh)";
+    const QDBusConnection hostBus =
+        QDBusConnection::connectToBus(bus.address(), QStringLiteral("tray-host"));
+    ASSERT_TRUE(hostBus.isConnected());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return hostBus.interface()->isServiceRegistered(kWatcher).value(); }, 20000))
+        << "the host's watcher never came up";
+    startLauncher(launcher, run.path(), opener, &bus);
     ASSERT_TRUE(launcher.waitForStarted());
     const QString window = waitForMainWindow();
     ASSERT_FALSE(window.isEmpty());
+    QString item;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QStringList items = registeredItems(hostBus);
+            item = items.value(0);
+            return items.size() == 1;
+        },
+        20000))
+        << "the launcher's icon never reached the notification area";
     QTest::qWait(600); // past the reveal
     // Without a window manager nothing hands out the focus: give it as one would.
     xdotool({"windowfocus", "--sync", window});
@@ -267,8 +315,19 @@ TEST_F(LauncherRun, KeyboardAloneWalksThroughTheLauncher) {
     keys({"Return"});
     EXPECT_TRUE(QTest::qWaitFor([&] { return !mainWindowShown(); }, 10000));
     EXPECT_EQ(launcher.state(), QProcess::Running);
-    trayer.terminate();
-    trayer.waitForFinished(10000);
+
+    // Back from the notification area: the host's keyboard access asks the
+    // item for its menu (the main menu, its first item now "显示工具箱"), and
+    // Down and Enter choose that item.
+    callItem(hostBus, item, QStringLiteral("ContextMenu"), 600, 10);
+    QTest::qWait(300);
+    keys({"Down", "Return"});
+    EXPECT_TRUE(QTest::qWaitFor(mainWindowShown, 10000)) << "the window did not come back";
+    EXPECT_EQ(launcher.state(), QProcess::Running);
+    launcher.terminate();
+    launcher.waitForFinished(10000);
+    host.terminate();
+    host.waitForFinished(10000);
 }
 
 } // namespace

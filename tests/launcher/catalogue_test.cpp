@@ -19,6 +19,7 @@
 #include "support/recordingshell.h"
 #include "support/temprundir.h"
 #include "support/testhttpserver.h"
+#include "support/undeletablefile.h"
 
 #include <QBuffer>
 #include <QCursor>
@@ -28,11 +29,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 namespace tamberlo::launcher {
 namespace {
@@ -68,39 +65,6 @@ QStringList toolLines(const TestHttpServer& server, int first, int last) {
                      .arg(server.url("/tools/c" + std::to_string(n) + ".exe"));
     return lines;
 }
-
-// A file its directory's owner cannot delete: a read-only directory, and for
-// root (who may write anywhere) the immutable attribute. Undone when it goes.
-class Undeletable {
-public:
-    explicit Undeletable(const QString& file) : file_(file), dir_(QFileInfo(file).absolutePath()) {
-        QFile::setPermissions(dir_, QFile::ReadOwner | QFile::ExeOwner);
-        if (geteuid() == 0)
-            immutable_ = setImmutable(true);
-    }
-    ~Undeletable() {
-        if (immutable_)
-            setImmutable(false);
-        QFile::setPermissions(dir_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    bool holds() const { return geteuid() != 0 || immutable_; }
-
-private:
-    bool setImmutable(bool on) {
-        const int fd = ::open(QFile::encodeName(file_).constData(), O_RDONLY);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        ::close(fd);
-        return ok;
-    }
-    QString file_;
-    QString dir_;
-    bool immutable_ = false;
-};
 
 struct DownloadCall {
     QWidget* owner;
@@ -586,7 +550,7 @@ TEST_F(CatalogueTest, DeleteIsOfferedOnlyForAPresentFile) {
 TEST_F(CatalogueTest, FailedDeletionShowsTheErrorAndReloadsAnyway) {
     putTool(QStringLiteral("c02.exe"));
     build();
-    Undeletable locked(tool("c02.exe"));
+    test::UndeletableFile locked(tool("c02.exe"));
     if (!locked.holds())
         GTEST_SKIP() << "this file system cannot make a file undeletable for root";
     server.clearRequests();

@@ -8,6 +8,7 @@
 #include "platform/signatureblock.h"
 #include "support/accessibilitybus.h"
 #include "support/launcherprocess.h"
+#include "support/signedcopy.h"
 #include "support/testhttpserver.h"
 
 #include <QDir>
@@ -333,12 +334,8 @@ TEST(LauncherProcess, AbsentExternalToolIsDownloadedCheckedAndStarted) {
     ASSERT_TRUE(installRunDir(run.path()));
 
     const signature::KeyPair publisher = signature::generateKeyPair();
-    const QString signing = run.filePath(QStringLiteral("signing.tmp"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(MARKER_EXE), signing));
-    QString error;
-    ASSERT_TRUE(signature::signFile(signing, publisher.secretKey, &error)) << error.toStdString();
-    const QByteArray tool = readWholeFile(signing);
-    QFile::remove(signing);
+    const QByteArray tool = test::signedCopyOf(QStringLiteral(MARKER_EXE), publisher.secretKey);
+    ASSERT_FALSE(tool.isEmpty());
 
     TestHttpServer server;
     server.serve("/kestrin/kestringx.txt",

@@ -13,6 +13,7 @@
 #include "skin/skinprogressbar.h"
 #include "support/fakedialogs.h"
 #include "support/recordingshell.h"
+#include "support/signedcopy.h"
 #include "support/temprundir.h"
 #include "support/testhttpserver.h"
 #include "updater/printqt.h"
@@ -92,12 +93,8 @@ protected:
                        toGbk(QStringLiteral("[其他]\r\n反馈地址=%1\r\n").arg(address)));
     }
 
-    QByteArray signedWith(const QByteArray& bytes, const signature::SecretKey& key) {
-        const QString path = run.file(QStringLiteral("signing/tool"));
-        run.writeBytes(QStringLiteral("signing/tool"), bytes);
-        QString error;
-        EXPECT_TRUE(signature::signFile(path, key, &error)) << error.toStdString();
-        return readWholeFile(path);
+    static QByteArray signedWith(const QByteArray& bytes, const signature::SecretKey& key) {
+        return test::signedBytes(bytes, key);
     }
 
     PendingDownload pendingFor(const std::string& path, int n) const {

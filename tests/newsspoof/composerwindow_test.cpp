@@ -1,4 +1,5 @@
 #include "common/deployment.h"
+#include "composerfixture.h"
 #include "newsspoof/composerwindow.h"
 #include "newsspoof/core/texts.h"
 #include "newsspoof/picturebox.h"
@@ -26,84 +27,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <chrono>
-#include <condition_variable>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <mutex>
-#include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
-
-using namespace tamberlo;
-using namespace tamberlo::newsspoof;
-using tamberlo::test::FakeDialogs;
-using tamberlo::test::nearColour;
 
 namespace {
-
-const QString kWelcome = QStringLiteral("欢迎使用Vellatrix");
-const QString kPlaceholder = QStringLiteral("单击此处添加文字");
-
-QByteArray pictureBytes(const QColor& colour, QSize size = QSize(40, 30),
-                        const char* format = "BMP") {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
-class Composer : public ::testing::Test {
-protected:
-    void SetUp() override {
-        window.setClockForTesting([this] { return now; });
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-
-    template <typename T = QWidget> T* child(const char* name) {
-        T* w = window.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    QLabel* label(const char* name) { return child<QLabel>(name); }
-
-    QString writeFile(const QString& name, const QByteArray& bytes) {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-
-    void press(const char* name, Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mouseClick(child(name), button, {}, QPoint(5, 5));
-    }
-    void click(const char* name) { QTest::mouseClick(child(name), Qt::LeftButton); }
-
-    // What a file manager hands over when files are dropped on `name`.
-    void drop(const char* name, const QStringList& paths) {
-        QList<QUrl> urls;
-        for (const QString& p : paths)
-            urls << QUrl::fromLocalFile(p);
-        QMimeData mime;
-        mime.setUrls(urls);
-        QWidget* target = child(name);
-        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(target, &enter);
-        ASSERT_TRUE(enter.isAccepted()) << name;
-        QDropEvent dropEvent(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(target, &dropEvent);
-    }
-
-    QTime now = QTime(9, 5);
-    QTemporaryDir dir;
-    FakeDialogs answers;
-    ComposerWindow window;
-};
 
 TEST_F(Composer, WindowIsFixedCentredWithCloseBoxOnly) {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Vellatrix"));
@@ -589,89 +515,6 @@ TEST_F(Composer, A48MegapixelPhotoShowsInEveryModeAndIsCaptured) {
     EXPECT_TRUE(nearColour(QColor(copied.pixel(boxAt + QPoint(40, 40))), test::kPhotoTopLeft));
     EXPECT_TRUE(
         nearColour(QColor(copied.pixel(boxAt + QPoint(240, 170))), test::kPhotoBottomRight));
-}
-
-namespace {
-
-// Frees a reader stuck in open() on a named pipe: after a generous wait it
-// opens the pipe's writing end, which succeeds only while someone has the
-// pipe open for reading. Tells whether it had to.
-class PipeWatchdog {
-public:
-    explicit PipeWatchdog(const QString& pipe)
-        : path_(QFile::encodeName(pipe)), thread_([this] { watch(); }) {}
-    ~PipeWatchdog() { stop(); }
-    // Whether a reader was still in the pipe when the wait ran out.
-    bool stop() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            done_ = true;
-        }
-        wake_.notify_all();
-        if (thread_.joinable())
-            thread_.join();
-        return freed_;
-    }
-
-private:
-    void watch() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (wake_.wait_for(lock, std::chrono::seconds(10), [this] { return done_; }))
-            return;
-        const int fd = ::open(path_.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0) {
-            freed_ = true;
-            ::close(fd);
-        }
-    }
-
-    QByteArray path_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool done_ = false;
-    bool freed_ = false;
-    std::thread thread_;
-};
-
-} // namespace
-
-// Only regular files are read: a named pipe called like a picture, picked or
-// dropped, neither freezes the window nor becomes picture data; a folder
-// neither. A link to a picture is read as the picture.
-TEST_F(Composer, OnlyRegularFilesAreRead) {
-    const QString pipe = dir.filePath(QStringLiteral("x.jpg"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    const QString folder = dir.filePath(QStringLiteral("folder.jpg"));
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.jpg")));
-    const QByteArray picture = pictureBytes(Qt::red);
-    const QString link = dir.filePath(QStringLiteral("link.jpg"));
-    ASSERT_TRUE(QFile::link(writeFile(QStringLiteral("real.bmp"), picture), link));
-
-    struct Case {
-        const char* how; // "dialog" or a drop target
-        QString path;
-        QByteArray data;
-    };
-    const Case cases[] = {
-        {"dialog", pipe, {}},       {"coverLabel", pipe, {}}, {"pictureBox", pipe, {}},
-        {"coverLabel", folder, {}}, {"dialog", folder, {}},   {"pictureBox", link, picture},
-        {"pictureBox", pipe, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.how) + " " + c.path.toStdString());
-        window.setWindowTitle(QStringLiteral("Vellatrix"));
-        PipeWatchdog watchdog(pipe);
-        if (QByteArray(c.how) == "dialog") {
-            answers.openAnswers = {c.path};
-            press("pictureBox");
-        } else {
-            drop(c.how, {c.path});
-        }
-        EXPECT_FALSE(watchdog.stop()) << "the window waited in open() for a writer";
-        EXPECT_EQ(window.pictureData(), c.data);
-        EXPECT_EQ(window.windowTitle(),
-                  QStringLiteral("Vellatrix  文件名：(") + c.path + QStringLiteral(")"));
-    }
 }
 
 // The save dialog is the real one here; everything else is answered.

@@ -5,6 +5,7 @@
 #include "common/files.h"
 #include "platform/signatureblock.h"
 #include "printqt.h"
+#include "support/signedcopy.h"
 #include "support/testhttpserver.h"
 #include "waitfor.h"
 
@@ -56,11 +57,8 @@ TEST(UpdateFlow, NewerVersionIsDownloadedCheckedAndStartedAfterTheLauncherEnds) 
     // marker when it runs.
     server.serve("/kestrin/kestringx.txt", demoContent("kestringx.txt", server.baseUrl()));
     server.serve("/kestrin/kestringxnr.txt", demoContent("kestringxnr.txt", server.baseUrl()));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(MARKER_EXE), file("signing.tmp")));
-    QString error;
-    ASSERT_TRUE(signature::signFile(file("signing.tmp"), publisher.secretKey, &error));
-    const QByteArray build = readWholeFile(file("signing.tmp"));
-    QFile::remove(file("signing.tmp"));
+    const QByteArray build = test::signedCopyOf(QStringLiteral(MARKER_EXE), publisher.secretKey);
+    ASSERT_FALSE(build.isEmpty());
     server.serve("/download/Norvask-v4.1.0.exe", build);
 
     QProcess launcher;

@@ -4,6 +4,7 @@
 #include "common/gbk.h"
 #include "platform/signatureblock.h"
 #include "printqt.h"
+#include "support/signedcopy.h"
 #include "support/testhttpserver.h"
 #include "waitfor.h"
 
@@ -24,15 +25,6 @@ using test::TestHttpServer;
 
 const QByteArray kToken("update-test-token-7f3a");
 const std::string kBuildPath = "/kestrin/Norvask-v4.1.0.exe";
-
-QByteArray signedCopy(const QByteArray& payload, const signature::SecretKey& key) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("build"));
-    EXPECT_TRUE(writeWholeFile(path, payload));
-    QString error;
-    EXPECT_TRUE(signature::signFile(path, key, &error)) << error.toStdString();
-    return readWholeFile(path);
-}
 
 class UpdaterProcessTest : public ::testing::Test {
 protected:
@@ -134,7 +126,7 @@ protected:
 };
 
 TEST_F(UpdaterProcessTest, WithoutTheRightTokenNothingIsFetched) {
-    server.serve(kBuildPath, signedCopy(build, publisher.secretKey));
+    server.serve(kBuildPath, test::signedBytes(build, publisher.secretKey));
     struct Case {
         const char* name;
         QStringList args;
@@ -159,7 +151,7 @@ TEST_F(UpdaterProcessTest, WithoutTheRightTokenNothingIsFetched) {
 }
 
 TEST_F(UpdaterProcessTest, GoodSignedBuildIsPutInPlaceAndStarted) {
-    const QByteArray good = signedCopy(build, publisher.secretKey);
+    const QByteArray good = test::signedBytes(build, publisher.secretKey);
     server.serve(kBuildPath, good);
     // A leftover of an interrupted run goes first, without a message box
     // about an existing file (which would keep the process from ending).
@@ -183,7 +175,7 @@ TEST_F(UpdaterProcessTest, GoodSignedBuildIsPutInPlaceAndStarted) {
 
 TEST_F(UpdaterProcessTest, BuildThatFailsTheCheckStaysTemporaryAndNothingStarts) {
     const signature::KeyPair stranger = signature::generateKeyPair();
-    const QByteArray good = signedCopy(build, publisher.secretKey);
+    const QByteArray good = test::signedBytes(build, publisher.secretKey);
     QByteArray tampered = good;
     tampered[100] = char(tampered[100] ^ 0x01);
     struct Case {
@@ -193,7 +185,7 @@ TEST_F(UpdaterProcessTest, BuildThatFailsTheCheckStaysTemporaryAndNothingStarts)
     };
     const std::vector<Case> cases = {
         {"unsigned", build, -1},
-        {"signed by another publisher", signedCopy(build, stranger.secretKey), -1},
+        {"signed by another publisher", test::signedBytes(build, stranger.secretKey), -1},
         {"changed after signing", tampered, -1},
         {"cut short", good, good.size() / 2},
     };

@@ -8,6 +8,7 @@
 #include "printqt.h"
 #include "support/fakedialogs.h"
 #include "support/recordingshell.h"
+#include "support/signedcopy.h"
 #include "support/temprundir.h"
 #include "support/testhttpserver.h"
 #include "updater/updaterwindow.h"
@@ -75,11 +76,7 @@ protected:
         QByteArray payload(size, '\0');
         for (qsizetype i = 0; i < size; ++i)
             payload[i] = char(i * 7);
-        const QString path = run.file(QStringLiteral("signing/build"));
-        run.writeBytes(QStringLiteral("signing/build"), payload);
-        QString error;
-        EXPECT_TRUE(signature::signFile(path, publisher.secretKey, &error));
-        return readWholeFile(path);
+        return test::signedBytes(payload, publisher.secretKey);
     }
 
     QString temporary() const { return runPath(u"\\Norvaskzxb.exe.tmp"); }
@@ -328,11 +325,7 @@ TEST_F(UpdaterWindowTest, BuildThatFailsTheCheckIsToldAndTheManualPageOffered) {
     tampered[100] = char(tampered[100] ^ 0x01);
     QByteArray unsignedBuild = good;
     unsignedBuild.chop(96);
-    const QString path = run.file(QStringLiteral("signing/build"));
-    QString error;
-    run.writeBytes(QStringLiteral("signing/build"), unsignedBuild);
-    ASSERT_TRUE(signature::signFile(path, stranger.secretKey, &error));
-    const QByteArray otherKey = readWholeFile(path);
+    const QByteArray otherKey = test::signedBytes(unsignedBuild, stranger.secretKey);
     const QString rejected = QStringLiteral("下载的新版本未通过发布者的签名校验，没有安装。");
     const QString withPage =
         rejected + QStringLiteral("\r\n点击“确定”后将打开手动下载页面：\r\n") + kManual;

@@ -10,10 +10,10 @@ if [ ! -f "$sdk/COMPLETE" ]; then
   echo "windows tests skipped: no complete Windows SDK cache at $sdk (bash scripts/windows-sdk.sh builds it once)"
   exit 0
 fi
-bash scripts/setup.sh
-bash scripts/windows-setup.sh
-
-build_host_tools
+# The ZIP's run directory first: the process tests run it under Wine (their
+# program is built for this machine, in the host build).
+bash scripts/windows-build.sh
+cmake --build "$host_build" --target wine_process_test
 configure_windows
 cmake --build "$win_build"
 setup_wine

@@ -1,6 +1,7 @@
 #include "skin/picturecache.h"
 
 #include <QHash>
+#include <QImageReader>
 #include <future>
 #include <list>
 #include <mutex>
@@ -128,6 +129,15 @@ QImage PictureCache::picture(const QByteArray& bytes) {
 }
 
 void PictureCache::decodeInBackground(const QList<QByteArray>& pictures) {
+    // The image plugins are looked for here, on the calling thread, not by
+    // the worker's first decode: on Windows the search matches file names
+    // through a regular expression, whose per-thread state, left behind in
+    // a thread Qt did not start, crashed the launcher when that thread ended.
+    static const bool pluginsFound = [] {
+        (void)QImageReader::supportedImageFormats();
+        return true;
+    }();
+    (void)pluginsFound;
     struct Job {
         QByteArray bytes;
         std::promise<QImage> image;

@@ -63,11 +63,12 @@ protected:
                      toGbk(QStringLiteral("官方网站|2014年01月01日|http://127.0.0.1:9/\r\n")));
         server.serve("/kestrin/toolslgz.txt", toGbk(QStringLiteral("收录协议正文")));
         server.serve("/kestrin/kestringxnr.txt", toGbk(QStringLiteral("新版本")));
+        server.serve("/ip/", toGbk(QStringLiteral("您的IP是：[127.0.0.1] 来自：本机地址")));
         const QByteArray ini =
             QStringLiteral("[deployment]\nUpdateServer=%1\nPublisher=%2\n"
-                           "LaunchToken=%3\nWebRadioPage=%4\n")
+                           "LaunchToken=%3\nWebRadioPage=%4\nAddressLookupPage=%5\n")
                 .arg(server.baseUrl(), signature::encodePublicKey(publisher.publicKey), kToken,
-                     server.url("/radio/"))
+                     server.url("/radio/"), server.url("/ip/"))
                 .toUtf8();
         ASSERT_TRUE(writeWholeFile(file("deployment.ini"), ini));
         QFile::remove(file("temporarypf")); // no skin hint over the window
@@ -83,12 +84,13 @@ protected:
     }
 
     QString file(const QString& name) const { return QDir(run).filePath(name); }
+    QString wineLog() const { return QDir(top.path()).filePath(QStringLiteral("wine.log")); }
 
     QByteArray signedMarker() const { return test::signedBytes(marker, publisher.secretKey); }
 
     // The main window's X id once it is up and its lists have been asked for.
     QString startLauncher() {
-        test::startUnderWine(program, file(QStringLiteral("Norvask.exe")));
+        test::startUnderWine(program, file(QStringLiteral("Norvask.exe")), {}, wineLog());
         EXPECT_TRUE(program.waitForStarted(10000));
         QString window;
         (void)QTest::qWaitFor(
@@ -99,6 +101,21 @@ protected:
                 return !window.isEmpty() && server.timesRequested("/kestrin/toolmzdh.txt") >= 1;
             },
             90000);
+        if (window.isEmpty()) {
+            // What there was instead, for the failure's message.
+            std::string asked;
+            for (const std::string& path : server.requestedPaths())
+                asked += ' ' + path;
+            ADD_FAILURE() << "no main window; the launcher "
+                          << (program.state() == QProcess::Running ? "runs" : "has ended")
+                          << "; windows on the display:\n"
+                          << xdotool({"search", "--onlyvisible", "--name", "."}).toStdString()
+                          << "\nrequests:" << asked << "\nWine:\n"
+                          << test::wineErrors(wineLog()).toStdString();
+            test::screenshot(
+                QStringLiteral("failure-") +
+                QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        }
         return window;
     }
 
@@ -130,7 +147,7 @@ TEST_F(WineRun, LauncherStartsWritesItsVersionFileAndShowsItsWindow) {
     EXPECT_EQ(readWholeFile(file(QStringLiteral("gjxgx.ini"))), versionInfo)
         << "the version file is not a byte copy of the server's";
     for (const char* path : {"/kestrin/kestringx.txt", "/kestrin/kestringg.txt",
-                             "/kestrin/toolwbrj.txt", "/kestrin/toolslgz.txt"})
+                             "/kestrin/toolwbrj.txt", "/kestrin/toolmzdh.txt"})
         EXPECT_EQ(server.timesRequested(path), 1) << path;
     QTest::qWait(1500); // past the reveal
     test::screenshot(QStringLiteral("windows-norvask-wine"));
@@ -177,7 +194,12 @@ TEST_F(WineRun, SettingsPutTheAutostartValueIntoTheRegistry) {
 
     const test::WineCommand query = test::runUnderWine({"reg", "query", key, "/v", "Tamberlo.exe"});
     EXPECT_EQ(query.exitCode, 0) << query.out.toStdString();
-    const QString expected = u'"' + test::windowsPath(file(QStringLiteral("Norvask.exe"))) + u'"';
+    // reg.exe writes to a file in the console's code page, in which the
+    // folder's Chinese characters become question marks.
+    QString expected = u'"' + test::windowsPath(file(QStringLiteral("Norvask.exe"))) + u'"';
+    for (QChar& c : expected)
+        if (c.unicode() > 0x7f)
+            c = u'?';
     EXPECT_TRUE(query.out.contains(expected, Qt::CaseInsensitive))
         << query.out.toStdString() << "\nexpected " << expected.toStdString();
     test::runUnderWine({"reg", "delete", key, "/v", "Tamberlo.exe", "/f"});
@@ -185,7 +207,7 @@ TEST_F(WineRun, SettingsPutTheAutostartValueIntoTheRegistry) {
 
 TEST_F(WineRun, UpdaterDownloadsChecksAndStartsTheNewBuild) {
     const QByteArray build = signedMarker();
-    server.trickle(kBuildPath, build, 32768, 150);
+    server.trickle(kBuildPath, build, 8192, 150);
     const QString info = QStringLiteral("[版本]\r\n服务器最新版本=v4.1.0\r\n自动下载地址=%1\r\n"
                                         "手动下载地址=http://127.0.0.1:9/download/\r\n")
                              .arg(server.url(kBuildPath));
@@ -195,7 +217,7 @@ TEST_F(WineRun, UpdaterDownloadsChecksAndStartsTheNewBuild) {
     ASSERT_TRUE(program.waitForStarted(10000));
     ASSERT_TRUE(appears(QStringLiteral("工具箱在线更新中，请稍候。"), 60000))
         << "no updater window";
-    QTest::qWait(2500);
+    QTest::qWait(800); // drawn, the transfer under way
     test::screenshot(QStringLiteral("windows-update-wine"));
     const QString started = file(QStringLiteral("started.marker"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(started); }, 90000))

@@ -51,14 +51,34 @@ QString windowsPath(const QString& path) {
     return QStringLiteral("Z:") + QFileInfo(path).absoluteFilePath().replace(u'/', u'\\');
 }
 
-void startUnderWine(QProcess& process, const QString& exe, const QStringList& args) {
-    process.setProcessEnvironment(wineEnvironment());
+void startUnderWine(QProcess& process, const QString& exe, const QStringList& args,
+                    const QString& log) {
+    QProcessEnvironment env = wineEnvironment();
+    if (!log.isEmpty())
+        env.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("err+all,fixme-all"));
+    process.setProcessEnvironment(env);
     process.setWorkingDirectory(QFileInfo(exe).absolutePath());
     // Wine's own background programs inherit the output channels: keep them
     // away from this process's pipes.
     process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
+    process.setStandardErrorFile(log.isEmpty() ? QProcess::nullDevice() : log);
     process.start(kWine, QStringList{exe} + args);
+}
+
+QString wineErrors(const QString& log) {
+    QFile f(log);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines;
+    bool backtrace = false;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        backtrace = backtrace || line.contains("Backtrace:") || line.contains("Unhandled");
+        if (backtrace || line.contains(":err:"))
+            lines << QString::fromLocal8Bit(line);
+        if (lines.size() >= 60)
+            break;
+    }
+    return lines.join(u'\n');
 }
 
 void endWinePrograms() {

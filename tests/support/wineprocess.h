@@ -19,7 +19,11 @@ QString windowsPath(const QString& path);
 
 // Starts `exe` under Wine from its own folder. The programs find their DLLs
 // only beside themselves, as on a user's machine: no search path is added.
-void startUnderWine(QProcess& process, const QString& exe, const QStringList& args = {});
+// What Wine reports (a crash's backtrace among it) goes to `log` when given.
+void startUnderWine(QProcess& process, const QString& exe, const QStringList& args = {},
+                    const QString& log = {});
+// The lines of such a log that tell of errors and crashes.
+QString wineErrors(const QString& log);
 
 // Ends every program of the Wine prefix, the ones the tested programs started
 // and Wine's own, and waits until they are gone.

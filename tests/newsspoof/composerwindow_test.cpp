@@ -250,8 +250,9 @@ TEST_F(Composer, DropsFollowTheExtensionRule) {
             if (c.accepted) {
                 EXPECT_TRUE(answers.plain.empty());
                 EXPECT_EQ(window.pictureData(), bytes);
-                EXPECT_EQ(window.windowTitle(),
-                          QStringLiteral("Vellatrix  文件名：(") + paths[0] + QStringLiteral(")"));
+                EXPECT_EQ(window.windowTitle(), QStringLiteral("Vellatrix  文件名：(") +
+                                                    QDir::toNativeSeparators(paths[0]) +
+                                                    QStringLiteral(")"));
                 EXPECT_FALSE(child("coverLabel")->isVisible());
             } else {
                 ASSERT_EQ(answers.plain.size(), 1u);
@@ -280,8 +281,8 @@ TEST_F(Composer, DroppedUnreadableFileLeavesTheBoxBare) {
     QFile::remove(path);
     QDropEvent dropEvent(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
     QCoreApplication::sendEvent(child("coverLabel"), &dropEvent);
-    ASSERT_EQ(window.windowTitle(),
-              QStringLiteral("Vellatrix  文件名：(") + path + QStringLiteral(")"));
+    ASSERT_EQ(window.windowTitle(), QStringLiteral("Vellatrix  文件名：(") +
+                                        QDir::toNativeSeparators(path) + QStringLiteral(")"));
     EXPECT_TRUE(window.pictureData().isEmpty());
     EXPECT_FALSE(child("coverLabel")->isVisible());
     EXPECT_TRUE(answers.plain.empty());

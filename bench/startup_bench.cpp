@@ -4,6 +4,8 @@
 // one of each per round, and prints the medians, the ratios and the median
 // time of each start-up milestone the program printed.
 //   bench_startup NORVASK BASELINE... [RUNS]
+// With TAMBERLO_BENCH_WINE set to Wine's loader, the programs are Windows
+// programs and each is started through it.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -96,20 +98,38 @@ void waitForDescendants(std::set<qint64> pids) {
     std::fprintf(stderr, "processes left running after a run\n");
 }
 
+QString wineLoader() {
+    return qEnvironmentVariable("TAMBERLO_BENCH_WINE");
+}
+
 Run timeOne(const QString& program) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tamberlo.startup.info=true"));
-    // The program's own clock on each line (see readMilestones).
-    env.insert(QStringLiteral("QT_MESSAGE_PATTERN"),
-               QStringLiteral("[%{time process}] %{category}: %{message}"));
+    const QList<std::pair<QString, QString>> qtVariables{
+        {QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tamberlo.startup.info=true")},
+        // The program's own clock on each line (see readMilestones).
+        {QStringLiteral("QT_MESSAGE_PATTERN"),
+         QStringLiteral("[%{time process}] %{category}: %{message}")},
+        // A Windows GUI program has no console: its messages would go to the debugger.
+        {QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1")},
+    };
+    for (const auto& [name, value] : qtVariables) {
+        env.insert(name, value);
+        // Wine keeps the host's QT_ variables from Windows programs and hands
+        // them these under their own names instead.
+        env.insert(QStringLiteral("WINE") + name, value);
+    }
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(QFileInfo(program).absolutePath());
     p.setProcessChannelMode(QProcess::MergedChannels);
+    const QString wine = wineLoader();
     Run r;
     QElapsedTimer t;
     t.start();
-    p.start(program, {});
+    if (wine.isEmpty())
+        p.start(program, {});
+    else
+        p.start(wine, {program});
     QByteArray err;
     while (t.elapsed() < 30000 && p.state() != QProcess::NotRunning) {
         p.waitForReadyRead(20);
@@ -118,7 +138,8 @@ Run timeOne(const QString& program) {
             r.firstPaintMs = t.nsecsElapsed() / 1e6;
         if (r.browserMs < 0 && err.contains("browser started"))
             r.browserMs = t.nsecsElapsed() / 1e6;
-        const bool wantsBrowser = program.endsWith(QLatin1String("Norvask.exe"));
+        // The Windows launcher has no browser engine (its panel is a picture).
+        const bool wantsBrowser = wine.isEmpty() && program.endsWith(QLatin1String("Norvask.exe"));
         if (r.firstPaintMs >= 0 && (!wantsBrowser || r.browserMs >= 0))
             break;
     }

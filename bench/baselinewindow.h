@@ -36,6 +36,7 @@ private:
 inline int runBaselineWindow(int argc, char** argv, const QString& title,
                              std::function<void(QPainter&)> paint) {
     QApplication app(argc, argv);
+    qCInfo(lcStartup, "application object made");
     BaselineWindow w(std::move(paint));
     w.setWindowTitle(title);
     w.setGeometry(50, 50, 651, 445);

@@ -11,6 +11,7 @@
 #include "newsspoof/picturebox.h"
 #include "newsspoof/presslabel.h"
 #include "skin/dialogs.h"
+#include "skin/pictureformat.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -48,7 +49,7 @@ QLabel* stretchedPicture(QWidget* parent, const QString& resource, const QRect& 
     label->setObjectName(name);
     label->setGeometry(geometry);
     label->setScaledContents(true);
-    label->setPixmap(QPixmap(resource));
+    label->setPixmap(QPixmap::fromImage(skinpaint::readPictureFile(resource)));
     return label;
 }
 
@@ -121,7 +122,8 @@ void ComposerWindow::buildLayout() {
     templateBox_->setObjectName(QStringLiteral("templateBox"));
     templateBox_->setGeometry(8, 16, 616, 440);
     templateBox_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    templateBox_->setPixmap(QPixmap(QStringLiteral(":/skorrin/template.jpg")));
+    templateBox_->setPixmap(
+        QPixmap::fromImage(skinpaint::readPictureFile(QStringLiteral(":/skorrin/template.jpg"))));
 
     pictureBox_ = new PictureBox(templateBox_);
     pictureBox_->setObjectName(QStringLiteral("pictureBox"));

@@ -1,7 +1,11 @@
 #include "skin/picturecache.h"
 
+#include "skin/pictureformat.h"
+
+#include <QBuffer>
 #include <QHash>
 #include <QImageReader>
+#include <QThread>
 #include <future>
 #include <list>
 #include <mutex>
@@ -13,7 +17,12 @@ namespace {
 QImage decode(const QByteArray& bytes) {
     if (bytes.isEmpty())
         return {};
-    QImage image = QImage::fromData(bytes);
+    QByteArray data = bytes; // shared, not copied
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    readAsTheirFormat(reader, bytes);
+    QImage image = reader.read();
     if (image.isNull())
         return {};
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -30,7 +39,7 @@ struct PictureCache::State {
     std::mutex mutex;
     QHash<QByteArray, Entry> entries;
     std::list<QByteArray> ages; // most recently used first
-    std::vector<std::future<void>> workers;
+    std::vector<std::unique_ptr<QThread>> workers;
     qsizetype used = 0;
     qsizetype budget = 0;
 
@@ -76,13 +85,13 @@ PictureCache::PictureCache(qsizetype budgetBytes) : state_(std::make_unique<Stat
 }
 
 void PictureCache::waitForBackgroundWork() {
-    std::vector<std::future<void>> workers;
+    std::vector<std::unique_ptr<QThread>> workers;
     {
         std::lock_guard lock(state_->mutex);
         workers.swap(state_->workers);
     }
     for (auto& worker : workers)
-        worker.wait();
+        worker->wait();
 }
 
 bool PictureCache::holds(const QByteArray& bytes) const {
@@ -129,15 +138,6 @@ QImage PictureCache::picture(const QByteArray& bytes) {
 }
 
 void PictureCache::decodeInBackground(const QList<QByteArray>& pictures) {
-    // The image plugins are looked for here, on the calling thread, not by
-    // the worker's first decode: on Windows the search matches file names
-    // through a regular expression, whose per-thread state, left behind in
-    // a thread Qt did not start, crashed the launcher when that thread ended.
-    static const bool pluginsFound = [] {
-        (void)QImageReader::supportedImageFormats();
-        return true;
-    }();
-    (void)pluginsFound;
     struct Job {
         QByteArray bytes;
         std::promise<QImage> image;
@@ -152,11 +152,14 @@ void PictureCache::decodeInBackground(const QList<QByteArray>& pictures) {
     }
     if (jobs->empty())
         return;
-    std::erase_if(state_->workers, [](const std::future<void>& w) {
-        return w.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    });
-    // The destructor waits for the worker, so the state outlives it.
-    state_->workers.push_back(std::async(std::launch::async, [jobs, state = state_.get()] {
+    std::erase_if(state_->workers,
+                  [](const std::unique_ptr<QThread>& w) { return w->isFinished() && w->wait(); });
+    // A thread of Qt's own, not std::async's: what Qt keeps per thread (on
+    // Windows, the regular expression of the image plugin search the first
+    // decode makes) is then cleaned up by the thread itself as it ends. Left
+    // to Qt's clean-up of threads it did not start, it crashed the launcher
+    // under Wine. The destructor waits for the worker, so the state outlives it.
+    auto& worker = state_->workers.emplace_back(QThread::create([jobs, state = state_.get()] {
         for (Job& job : *jobs) {
             const QImage image = decode(job.bytes);
             job.image.set_value(image);
@@ -164,6 +167,8 @@ void PictureCache::decodeInBackground(const QList<QByteArray>& pictures) {
             state->account(job.bytes, image);
         }
     }));
+    worker->setObjectName(QStringLiteral("picture decoding"));
+    worker->start();
 }
 
 } // namespace tamberlo::skinpaint

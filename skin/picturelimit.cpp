@@ -1,5 +1,7 @@
 #include "skin/picturelimit.h"
 
+#include "skin/pictureformat.h"
+
 #include <QBuffer>
 #include <QImageReader>
 
@@ -13,6 +15,7 @@ bool exceedsDecodeLimit(const QByteArray& bytes) {
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    readAsTheirFormat(reader, bytes);
     const QSize size = reader.size();
     if (!size.isValid())
         return false;

@@ -18,6 +18,7 @@
 #include "launcher/startup/versioncheck.h"
 #include "launcher/windows/aboutwindow.h"
 #include "launcher/windows/appearancewindow.h"
+#include "launcher/windows/launchericon.h"
 #include "launcher/windows/settingswindow.h"
 #include "launcher/windows/sidewebpanel.h"
 #include "skin/balloontip.h"
@@ -88,7 +89,7 @@ MainWindow::MainWindow() : MainWindow(loadHomePageData()) {
 
 MainWindow::MainWindow(const HomePageData& home) {
     setWindowTitle(QStringLiteral("Tamberlo"));
-    setWindowIcon(QIcon(QStringLiteral(":/launcher/icon.png")));
+    setWindowIcon(launcherIcon());
     resize(Width, Height);
     move(50, 50);
 

@@ -1,5 +1,6 @@
 #include "trayicon.h"
 
+#include "launcher/windows/launchericon.h"
 #include "platform/statusnotifier.h"
 
 #include <QIcon>
@@ -10,7 +11,7 @@ TrayIcon::TrayIcon(std::function<void()> toggleMainWindow, std::function<void()>
                    QObject* parent)
     : QObject(parent), icon_(new QSystemTrayIcon(this)), toggle_(std::move(toggleMainWindow)),
       showMenu_(std::move(showMainMenu)), activationsOnly_(statusNotifierTrayInUse()) {
-    icon_->setIcon(QIcon(QStringLiteral(":/launcher/icon.png")));
+    icon_->setIcon(launcherIcon());
     icon_->setToolTip(QStringLiteral("Tamberlo"));
     connect(icon_, &QSystemTrayIcon::activated, this, &TrayIcon::handle);
     icon_->show();

@@ -4,6 +4,7 @@
 #include "launcher/startup/homepagedata.h"
 #include "platform/shell.h"
 #include "skin/modalloops.h"
+#include "skin/pictureformat.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -20,7 +21,8 @@ AboutWindow::AboutWindow(QWidget* owner) : QDialog(owner) {
 
     auto* logo = new QLabel(this);
     logo->setGeometry(3, 9, 62, 62);
-    logo->setPixmap(QPixmap(QStringLiteral(":/launcher/logo.png")));
+    logo->setPixmap(
+        QPixmap::fromImage(skinpaint::readPictureFile(QStringLiteral(":/launcher/logo.png"))));
 
     auto* name = new QLabel(QStringLiteral("Tamberlo"), this);
     name->setGeometry(75, 5, 220, 40);

@@ -6,6 +6,7 @@
 #include "common/rundir.h"
 #include "common/serverfiles.h"
 #include "launcher/startup/skinfiles.h"
+#include "launcher/windows/launchericon.h"
 #include "skin/dialogs.h"
 #include "skin/picturelimit.h"
 #include "skin/skinbutton.h"
@@ -42,7 +43,7 @@ QPoint thumbnailPos(int n) {
 AppearanceWindow::AppearanceWindow(SkinWindow* mainWindow, QWidget* owner)
     : SkinWindow(owner), main_(mainWindow) {
     setWindowTitle(kTitle);
-    setWindowIcon(QIcon(QStringLiteral(":/launcher/icon.png")));
+    setWindowIcon(launcherIcon());
     setFixedSize(Width, Height);
     setAttribute(Qt::WA_DeleteOnClose, false);
 

@@ -4,6 +4,7 @@
 #include "launcher/windows/browserengine.h"
 #include "launcher/windows/radiobrowserprocess.h"
 #include "platform/shell.h"
+#include "skin/pictureformat.h"
 #include "skin/skinhyperlink.h"
 #include "skin/skinlabel.h"
 
@@ -32,7 +33,8 @@ SideWebPanel::SideWebPanel(const QString& radioPage, QWidget* parent)
 
     placeholder_ = new QLabel(this);
     placeholder_->setGeometry(2, 2, 413, 180);
-    placeholder_->setPixmap(QPixmap(QStringLiteral(":/launcher/placeholder.png")));
+    placeholder_->setPixmap(QPixmap::fromImage(
+        skinpaint::readPictureFile(QStringLiteral(":/launcher/placeholder.png"))));
     placeholder_->setScaledContents(true);
     if (!browserEngineBuilt()) {
         // No browser inside: the picture stands for the page, which a click

@@ -26,4 +26,14 @@ function(tamberlo_program target)
     set_target_properties(${target} PROPERTIES SUFFIX "") # the name has it already
   endif()
   install(TARGETS ${target} RUNTIME DESTINATION ${P_DESTINATION})
+  if(WIN32 AND P_DESTINATION STREQUAL ".")
+    tamberlo_curl_beside(${target})
+  endif()
+endfunction()
+
+# Windows: libcurl-4.dll beside the target's program, where it is loaded from.
+function(tamberlo_curl_beside target)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TAMBERLO_CURL_DLL}
+            $<TARGET_FILE_DIR:${target}>/libcurl-4.dll)
 endfunction()

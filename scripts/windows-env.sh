@@ -65,10 +65,11 @@ sdk_curl_dll() {
 }
 
 # Wine in a prefix of its own under the cross build, quiet, finding the SDK's
-# and MinGW's DLLs; Windows sees / as drive Z:.
+# and MinGW's DLLs; Windows sees / as drive Z:. (libcurl is not among them:
+# the programs load it from their own folder only, where the build puts it.)
 setup_wine() {
   export WINEPREFIX="$root/$win_build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  local dirs=("$root/$win_build/runtime" "$sdk/qt/bin" "$sdk/deps/bin" "${mingw_runtime_dirs[@]}") d path=""
+  local dirs=("$sdk/qt/bin" "$sdk/deps/bin" "${mingw_runtime_dirs[@]}") d path=""
   for d in "${dirs[@]}"; do path+="Z:${d//\//\\};"; done
   export WINEPATH="$path"
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -76,7 +77,4 @@ setup_wine() {
     "$wine" wineboot --init >/dev/null 2>&1 || true
     /usr/lib/wine/wineserver -w || true
   fi
-  # libcurl under its run-time name, beside nothing else of ours.
-  mkdir -p "$root/$win_build/runtime"
-  cp -u "$(sdk_curl_dll)" "$root/$win_build/runtime/libcurl-4.dll"
 }

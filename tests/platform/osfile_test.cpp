@@ -204,4 +204,22 @@ TEST(SharedLibrary, LoadsLibcurlByItsSystemNameAndFindsItsFunctions) {
     os::unloadLibrary(curl);
 }
 
+TEST(SharedLibrary, OneInTheCurrentFolderIsNotLoadedByItsName) {
+    const QFileInfo planted(QStringLiteral(PLANTED_LIBRARY));
+    ASSERT_TRUE(planted.exists()) << PLANTED_LIBRARY;
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(planted.absolutePath()));
+    void* byName = os::loadLibrary(QFile::encodeName(planted.fileName()).constData());
+    QDir::setCurrent(saved);
+    EXPECT_EQ(byName, nullptr) << "loaded from the current folder";
+    if (byName)
+        os::unloadLibrary(byName);
+    // It is a library that loads: by its full path.
+    void* byPath = os::loadLibrary(
+        QFile::encodeName(QDir::toNativeSeparators(planted.absoluteFilePath())).constData());
+    EXPECT_NE(byPath, nullptr);
+    if (byPath)
+        os::unloadLibrary(byPath);
+}
+
 } // namespace

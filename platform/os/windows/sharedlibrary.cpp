@@ -5,8 +5,11 @@
 namespace tamberlo::os {
 
 void* loadLibrary(const char* fileName) {
-    // A plain name is looked for in the program's own directory first.
-    return reinterpret_cast<void*>(::LoadLibraryA(fileName));
+    // Beside the program and in the system folder only, for the library and
+    // the libraries it needs: Windows' default search would go on to the
+    // current folder and PATH, where anyone can leave a DLL of that name.
+    return reinterpret_cast<void*>(::LoadLibraryExA(
+        fileName, nullptr, LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32));
 }
 
 void* librarySymbol(void* library, const char* name) {

@@ -9,6 +9,7 @@
 #include "support/accessibilitybus.h"
 #include "support/launcherprocess.h"
 #include "support/signedcopy.h"
+#include "support/statusnotifieritems.h"
 #include "support/testhttpserver.h"
 
 #include <QDBusConnection>
@@ -40,25 +41,14 @@ const QString kApp = QStringLiteral("Tamberlo");
 const QString kWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
 
 QStringList registeredItems(const QDBusConnection& bus) {
-    QDBusMessage get = QDBusMessage::createMethodCall(
-        kWatcher, QStringLiteral("/StatusNotifierWatcher"),
-        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    get.setArguments({kWatcher, QStringLiteral("RegisteredStatusNotifierItems")});
-    const QDBusMessage reply = bus.call(get, QDBus::Block, 5000);
-    return reply.arguments().value(0).value<QDBusVariant>().variant().toStringList();
+    return test::registeredItemsIn(bus.call(test::registeredItemsQuery(), QDBus::Block, 5000));
 }
 
-// An item is registered as "SERVICE" or "SERVICE/PATH". The launcher serves
-// the call from its own process, so waiting for the reply here is safe.
+// The launcher serves the call from its own process, so waiting for the
+// reply here is safe.
 void callItem(const QDBusConnection& bus, const QString& item, const QString& method, int x,
               int y) {
-    const qsizetype slash = item.indexOf(u'/');
-    const QString service = slash < 0 ? item : item.left(slash);
-    const QString path = slash < 0 ? QStringLiteral("/StatusNotifierItem") : item.mid(slash);
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        service, path, QStringLiteral("org.kde.StatusNotifierItem"), method);
-    call.setArguments({x, y});
-    const QDBusMessage reply = bus.call(call, QDBus::Block, 10000);
+    const QDBusMessage reply = bus.call(test::itemCall(item, method, x, y), QDBus::Block, 10000);
     EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
 }
 

@@ -14,6 +14,7 @@
 #include "skin/popupmenu.h"
 #include "support/fakedialogs.h"
 #include "support/recordingshell.h"
+#include "support/statusnotifieritems.h"
 #include "support/temprundir.h"
 #include "support/testhttpserver.h"
 
@@ -39,7 +40,6 @@ using test::TempRunDir;
 using test::TestHttpServer;
 
 const QString kWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
-const QString kItem = QStringLiteral("org.kde.StatusNotifierItem");
 
 // The host's own connection to the session bus.
 QDBusConnection hostBus() {
@@ -49,7 +49,7 @@ QDBusConnection hostBus() {
 }
 
 // Asks without blocking this thread, which serves the item being asked.
-QVariant ask(const QDBusMessage& message) {
+QDBusMessage ask(const QDBusMessage& message) {
     QDBusPendingCallWatcher watcher(hostBus().asyncCall(message));
     if (!QTest::qWaitFor([&] { return watcher.isFinished(); }, 20000))
         return {};
@@ -58,25 +58,15 @@ QVariant ask(const QDBusMessage& message) {
         ADD_FAILURE() << reply.errorMessage().toStdString();
         return {};
     }
-    return reply.arguments().value(0);
+    return reply;
 }
 
 QStringList registeredItems() {
-    QDBusMessage get = QDBusMessage::createMethodCall(
-        kWatcher, QStringLiteral("/StatusNotifierWatcher"),
-        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    get.setArguments({kWatcher, QStringLiteral("RegisteredStatusNotifierItems")});
-    return ask(get).value<QDBusVariant>().variant().toStringList();
+    return test::registeredItemsIn(ask(test::registeredItemsQuery()));
 }
 
-// An item is registered as "SERVICE" or "SERVICE/PATH".
 void callItem(const QString& item, const QString& method, int x, int y) {
-    const qsizetype slash = item.indexOf(u'/');
-    const QString service = slash < 0 ? item : item.left(slash);
-    const QString path = slash < 0 ? QStringLiteral("/StatusNotifierItem") : item.mid(slash);
-    QDBusMessage call = QDBusMessage::createMethodCall(service, path, kItem, method);
-    call.setArguments({x, y});
-    ask(call);
+    ask(test::itemCall(item, method, x, y));
 }
 
 class StatusNotifierTest : public ::testing::Test {

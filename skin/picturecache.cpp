@@ -2,9 +2,7 @@
 
 #include "skin/pictureformat.h"
 
-#include <QBuffer>
 #include <QHash>
-#include <QImageReader>
 #include <QThread>
 #include <future>
 #include <list>
@@ -17,12 +15,7 @@ namespace {
 QImage decode(const QByteArray& bytes) {
     if (bytes.isEmpty())
         return {};
-    QByteArray data = bytes; // shared, not copied
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    readAsTheirFormat(reader, bytes);
-    QImage image = reader.read();
+    QImage image = readPicture(bytes);
     if (image.isNull())
         return {};
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);

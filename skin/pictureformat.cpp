@@ -28,16 +28,20 @@ void readAsTheirFormat(QImageReader& reader, const QByteArray& bytes) {
     }
 }
 
-QImage readPictureFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray bytes = file.readAll();
-    QBuffer buffer(&bytes);
+QImage readPicture(const QByteArray& bytes) {
+    QByteArray data = bytes; // shared, not copied
+    QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     readAsTheirFormat(reader, bytes);
     return reader.read();
+}
+
+QImage readPictureFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return readPicture(file.readAll());
 }
 
 } // namespace tamberlo::skinpaint

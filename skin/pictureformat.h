@@ -19,6 +19,9 @@ const char* pictureFormatOf(const QByteArray& bytes);
 // and their libraries, to ask each in turn.
 void readAsTheirFormat(QImageReader& reader, const QByteArray& bytes);
 
+// Encoded picture bytes read that way; a null image when they are no picture.
+QImage readPicture(const QByteArray& bytes);
+
 // A picture file, on disk or among the program's resources, read that way;
 // a null image when it cannot be read or is no picture.
 QImage readPictureFile(const QString& path);

@@ -157,6 +157,8 @@ Run timeOne(const QString& program) {
     return r;
 }
 
+constexpr unsigned long kPauseMs = 300;
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
@@ -195,12 +197,17 @@ int main(int argc, char** argv) {
         timeOne(p); // warm the caches once for all
     std::vector<std::vector<double>> paint(programs.size());
     std::vector<double> browser;
-    // Milestones of the program, in the order it first printed them.
-    std::vector<QByteArray> order;
-    std::map<QByteArray, std::vector<double>> milestones;
+    // Milestones of each program, in the order it first printed them.
+    std::vector<std::vector<QByteArray>> order(programs.size());
+    std::vector<std::map<QByteArray, std::vector<double>>> milestones(programs.size());
     for (int i = 0; i < runs; ++i) {
         std::printf("run %2d", i + 1);
         for (int k = 0; k < programs.size(); ++k) {
+            // A pause before each start, as between two starts on a desktop:
+            // right after a client has gone, the display server (with a
+            // session bus) answered the next one's connection 20 to 50 ms
+            // late, which inflated every program's time alike.
+            QThread::msleep(kPauseMs);
             const Run r = timeOne(programs[k]);
             if (r.firstPaintMs < 0) {
                 std::fprintf(stderr, "\nrun %d: no first paint reported by %s\n%s\n", i + 1,
@@ -209,14 +216,12 @@ int main(int argc, char** argv) {
             }
             paint[k].push_back(r.firstPaintMs);
             std::printf("  %s %7.1f ms", name(k).constData(), r.firstPaintMs);
-            if (k != main)
-                continue;
-            if (r.browserMs >= 0)
+            if (k == main && r.browserMs >= 0)
                 browser.push_back(r.browserMs);
             for (const auto& [text, ms] : r.milestones) {
-                if (!milestones.count(text))
-                    order.push_back(text);
-                milestones[text].push_back(ms);
+                if (!milestones[k].count(text))
+                    order[k].push_back(text);
+                milestones[k][text].push_back(ms);
             }
         }
         std::printf("\n");
@@ -231,10 +236,14 @@ int main(int argc, char** argv) {
         std::printf(
             "median browser start: %.1f ms after process start, %.1f ms after first paint\n",
             median(browser), median(browser) - median(paint[main]));
-    std::printf("milestones of %s (median of the program's own time since its start):\n",
-                name(main).constData());
-    for (const QByteArray& text : order)
-        std::printf("  %7.1f ms  %s (%zu runs)\n", median(milestones[text]), text.constData(),
-                    milestones[text].size());
+    for (int k = 0; k < programs.size(); ++k) {
+        if (order[k].empty())
+            continue;
+        std::printf("milestones of %s (median of the program's own time since its start):\n",
+                    name(k).constData());
+        for (const QByteArray& text : order[k])
+            std::printf("  %7.1f ms  %s (%zu runs)\n", median(milestones[k][text]),
+                        text.constData(), milestones[k][text].size());
+    }
     return 0;
 }

@@ -27,14 +27,12 @@ int main(int argc, char** argv) {
 
     // Start-up work is spread over threads so that little of it waits in
     // line before the first paint. While the application object connects to
-    // the display, a worker loads libcurl and the font configuration (neither
-    // touches Qt, which must not be used before that object exists). The
-    // font configuration goes first: the display connection loads its
-    // plugins early, and libcurl's libraries would hold the loader's lock.
-    std::jthread early([] {
-        loadFontConfiguration();
-        loadCurl();
-    });
+    // the display, a worker loads the font configuration (no Qt, which must
+    // not be used before that object exists). libcurl is loaded later, by the
+    // fetch worker: loading a library holds the loader's lock for its whole
+    // length (libcurl's thirty libraries, some 15 ms), and the application
+    // object's plugin loads and every new thread's start wait for that lock.
+    std::jthread early([] { loadFontConfiguration(); });
     // The browser engine dumps its settings at info level on its first use;
     // QT_LOGGING_RULES can still turn it back on.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
@@ -45,18 +43,20 @@ int main(int argc, char** argv) {
     // the main window's first paint on, which shows none of them; the error
     // box of an unreachable server installs them first (LauncherApp).
 
-    // Then the session bus connection, the server fetches and the picture
-    // decoding run on workers while this thread loads the fonts that the
-    // windows will use. (The accessibility bridge connects to the session bus
-    // when the first widget changes and waits for the connection, or with no
-    // bus for the failed attempt to start one; made ahead, it is found made.)
+    // Then the picture decoding, the server fetches and the session bus
+    // connection run on workers while this thread loads the fonts that the
+    // windows will use. This thread makes its workers first and the fetch
+    // worker loads libcurl after that, so that no thread start waits for the
+    // load. (The accessibility bridge connects to the session bus when the
+    // first widget changes and waits for the connection, or with no bus for
+    // the failed attempt to start one; made ahead, it is found made.)
+    launcher::MainWindow::preloadPictures();
+    qCInfo(lcStartup, "pictures read, decoding on a worker");
     std::jthread sessionBus([noSessionBus] {
         if (!noSessionBus)
             connectSessionBus();
     });
     launcher::StartupFetches fetches;
-    launcher::MainWindow::preloadPictures();
-    qCInfo(lcStartup, "pictures read, decoding on a worker");
     warmUpFonts();
     qCInfo(lcStartup, "fonts loaded");
 

@@ -18,7 +18,9 @@ QImage decode(const QByteArray& bytes) {
     QImage image = readPicture(bytes);
     if (image.isNull())
         return {};
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // In place where Qt can (opaque and straight-alpha pictures): no second
+    // copy of the pixels to allocate and fill.
+    return std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 } // namespace

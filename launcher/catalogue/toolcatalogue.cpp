@@ -45,14 +45,20 @@ void colourList(SkinList* list) {
 
 } // namespace
 
-ToolCatalogue::ToolCatalogue(SkinWindow* host, const std::array<QWidget*, 4>& pages)
+ToolCatalogue::ToolCatalogue(SkinWindow* host, const std::array<QWidget*, 4>& pages,
+                             ServerLists lists)
     : QObject(host), host_(host), queue_(new ServerFetchQueue(this)),
       openDownload_(execToolDownloadWindow) {
     buildAssistantList(pages[0]);
     buildGrid(pages[1]);
     buildExternalFilesList(pages[2]);
-    loadExternalFiles();
     buildSiteList(pages[3]);
+    if (lists == ServerLists::FetchNow)
+        fetchServerLists();
+}
+
+void ToolCatalogue::fetchServerLists() {
+    loadExternalFiles();
     loadSites();
 }
 

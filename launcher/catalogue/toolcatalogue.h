@@ -36,11 +36,19 @@ class ToolCatalogue : public QObject {
 public:
     static constexpr int GridSlots = 20;
 
+    // When the two server lists are asked for: with the catalogue, or by
+    // fetchServerLists() once the server is known to answer.
+    enum class ServerLists { FetchNow, FetchLater };
+
     // The host is the main window (owner of the boxes and the download
     // window); pages 2 to 5 are children of it. Builds the four catalogues
     // in order and asks for the external-files list, then the site list.
-    ToolCatalogue(SkinWindow* host, const std::array<QWidget*, 4>& pages);
+    ToolCatalogue(SkinWindow* host, const std::array<QWidget*, 4>& pages,
+                  ServerLists lists = ServerLists::FetchNow);
     ~ToolCatalogue() override;
+
+    // Asks for the external-files list, then the site list (FetchLater).
+    void fetchServerLists();
 
     // The icon files of the assistant list, for decoding ahead of the window.
     static QList<QByteArray> builtInIcons();

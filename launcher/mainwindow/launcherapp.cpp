@@ -39,6 +39,14 @@ LauncherApp::~LauncherApp() {
 
 StartupResult LauncherApp::start() {
     qCInfo(lcStartup, "start-up sequence");
+    if (fetches_) {
+        // The window is built while the server's first answers are on their
+        // way (often they come later than the fonts are ready); nothing of it
+        // is shown, nor asked of the server, before the update information is
+        // in and kept.
+        builtAhead_ = std::make_unique<MainWindow>(MainWindow::BeforeServerAnswers{});
+        qCInfo(lcStartup, "main window built");
+    }
     const StartupResult r =
         fetches_ ? runStartupSequence(*this, fetches_->updateInfo()) : runStartupSequence(*this);
     if (r == StartupResult::ServerUnreachable)
@@ -65,18 +73,22 @@ SkinMessageOptions LauncherApp::serverUnreachableBox() {
 }
 
 void LauncherApp::showServerUnreachable() {
+    builtAhead_.reset(); // never shown
     installQtChineseTranslation();
     dialogs().skinMessage(serverUnreachableBox());
 }
 
 void LauncherApp::createMainWindow() {
     qCInfo(lcStartup, "update information kept");
-    if (fetches_)
-        mainWindow_ = std::make_unique<MainWindow>(
+    if (builtAhead_) {
+        mainWindow_ = std::move(builtAhead_);
+        mainWindow_->complete(
             homePageData(fetches_->announcement(), fetches_->addressLookupPage()));
-    else
+        qCInfo(lcStartup, "home page filled in");
+    } else {
         mainWindow_ = std::make_unique<MainWindow>();
-    qCInfo(lcStartup, "main window built");
+        qCInfo(lcStartup, "main window built");
+    }
     // The launcher lives on in the tray with no window shown; it ends when
     // the main window has closed, not with its last window.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -55,6 +55,8 @@ private:
     void mainWindowClosed();
 
     StartupFetches* fetches_ = nullptr;
+    // Built while the fetches are under way; shown once the server answered.
+    std::unique_ptr<MainWindow> builtAhead_;
     std::unique_ptr<MainWindow> mainWindow_;
     bool ended_ = false;
     std::function<void()> onMainWindowGone_;

@@ -81,13 +81,24 @@ void MainWindow::preloadPictures() {
     for (int i = 1; i <= TabCount; ++i)
         pictures << readWholeFile(tabIconPath(i));
     pictures << ToolCatalogue::builtInIcons();
+    pictures << SideWebPanel::placeholderPicture() << launcherIconPicture();
     skinpaint::PictureCache::instance().decodeInBackground(pictures);
 }
 
 MainWindow::MainWindow() : MainWindow(loadHomePageData()) {
 }
 
-MainWindow::MainWindow(const HomePageData& home) {
+MainWindow::MainWindow(const HomePageData& home) : MainWindow(BeforeServerAnswers{}) {
+    complete(home);
+}
+
+void MainWindow::complete(const HomePageData& home) {
+    feedback_->setTarget(feedbackAddress());
+    showHomePageData(home);
+    catalogue_->fetchServerLists();
+}
+
+MainWindow::MainWindow(BeforeServerAnswers) {
     setWindowTitle(QStringLiteral("Tamberlo"));
     setWindowIcon(launcherIcon());
     resize(Width, Height);
@@ -115,11 +126,14 @@ MainWindow::MainWindow(const HomePageData& home) {
     sidePanel_->move(13, 110);
     sidePanel_->hide();
 
-    // 4. Navigation bar and pages; 5. the home page with its server fetches.
+    // 4. Navigation bar and pages; 5. the home page (its texts come with
+    // the server's answers).
     buildNavigation();
-    buildHomePage(home);
-    // Then pages 2 to 5, which ask for the external-files list and the site list.
-    catalogue_ = new ToolCatalogue(this, {pages_[1], pages_[2], pages_[3], pages_[4]});
+    buildHomePage();
+    // Then pages 2 to 5, whose external-files list and site list are asked
+    // for once the server answers.
+    catalogue_ = new ToolCatalogue(this, {pages_[1], pages_[2], pages_[3], pages_[4]},
+                                   ToolCatalogue::ServerLists::FetchLater);
     connect(this, &SkinWindow::elementClicked, catalogue_, &ToolCatalogue::handleClick);
     connect(this, &SkinWindow::elementDoubleClicked, catalogue_, &ToolCatalogue::handleDoubleClick);
     hooks_.clearListSelections = [c = catalogue_] { c->clearListSelections(); };
@@ -352,7 +366,6 @@ void MainWindow::buildTitleBar() {
     feedback_->setTextEffect(texteffect::Halo);
     feedback_->setHandCursor(true);
     feedback_->setColour(kWhite);
-    feedback_->setTarget(feedbackAddress());
 
     title_ = whiteLabel(QStringLiteral("Tamberlo  ") + kOwnVersion, this, QRect(28, 10, 300, 20));
     title_->setBold(true);
@@ -384,7 +397,7 @@ void MainWindow::buildNavigation() {
         t->raise();
 }
 
-void MainWindow::buildHomePage(const HomePageData& data) {
+void MainWindow::buildHomePage() {
     SkinGroupBox* home = pages_[0];
     const QPoint origin(0, kPageTop); // element positions below are window positions
     auto at = [&](int x, int y, int w, int h) { return QRect(QPoint(x, y) - origin, QSize(w, h)); };
@@ -393,10 +406,9 @@ void MainWindow::buildHomePage(const HomePageData& data) {
     announcement_->setGeometry(at(433, 110, 207, 184));
     announcement_->setMultiLine(true);
     announcement_->setReadOnly(true);
-    announcement_->setText(data.announcement);
     announcement_->setAccessibleName(QStringLiteral("公告"));
 
-    address_ = whiteLabel(data.addressLine, home, at(10, height() - 30, 420, 20));
+    address_ = whiteLabel(QString(), home, at(10, height() - 30, 420, 20));
     address_->setTextEffect(texteffect::Shadow);
 
     sharePanel_ = new SkinGroupBox(QStringLiteral(" "), home);
@@ -408,12 +420,19 @@ void MainWindow::buildHomePage(const HomePageData& data) {
 
     const QString texts[] = {
         QStringLiteral("当前使用版本：") + kOwnVersion,
-        QStringLiteral("服务器最新版本：") + data.serverVersion,
+        QString(),
         QStringLiteral("服务器最新版本更新时间："),
-        data.releaseTime,
+        QString(),
     };
     for (int i = 0; i < 4; ++i)
         versionLabels_[i] = whiteLabel(texts[i], home, at(432, 300 + i * 20, 209, 20));
+}
+
+void MainWindow::showHomePageData(const HomePageData& data) {
+    announcement_->setText(data.announcement);
+    address_->setText(data.addressLine);
+    versionLabels_[1]->setText(QStringLiteral("服务器最新版本：") + data.serverVersion);
+    versionLabels_[3]->setText(data.releaseTime);
 }
 
 void MainWindow::present() {

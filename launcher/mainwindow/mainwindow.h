@@ -30,6 +30,8 @@ class TrayIcon;
 // six navigation tabs over five pages, the home page and the side web panel.
 // The constructor builds what the first picture shows (performing the home
 // page's server fetches unless they were made already); present() shows it.
+// The launcher's start builds it while the server's first answers are still
+// on their way and fills in what they say once they are in (complete()).
 // The inclusion panel, the popup menus and the tray icon follow right after
 // the first paint, or when first asked for.
 class MainWindow : public SkinWindow {
@@ -43,7 +45,15 @@ public:
 
     MainWindow();
     explicit MainWindow(const HomePageData& home);
+    // Builds the window with nothing the server says yet: the home page's
+    // texts and the feedback link empty, no catalogue list asked for.
+    struct BeforeServerAnswers {};
+    explicit MainWindow(BeforeServerAnswers);
     ~MainWindow() override;
+
+    // Once the update information is kept: the home page's texts and the
+    // feedback link, and the catalogue's server lists asked for. Once only.
+    void complete(const HomePageData& home);
 
     // Starts decoding the window's pictures in the background so that the
     // constructor finds them ready. Needs no application object.
@@ -126,7 +136,8 @@ protected:
 private:
     void buildTitleBar();
     void buildNavigation();
-    void buildHomePage(const HomePageData& data);
+    void buildHomePage();
+    void showHomePageData(const HomePageData& data);
     // With TAMBERLO_FIRST_FRAME=FILE, the first painted frame is saved there.
     void saveFirstFrame();
     // The inclusion panel, the menus and the tray icon; once.

@@ -1,10 +1,11 @@
 #include "sidewebpanel.h"
 
 #include "common/deployment.h"
+#include "common/files.h"
 #include "launcher/windows/browserengine.h"
 #include "launcher/windows/radiobrowserprocess.h"
 #include "platform/shell.h"
-#include "skin/pictureformat.h"
+#include "skin/picturecache.h"
 #include "skin/skinhyperlink.h"
 #include "skin/skinlabel.h"
 
@@ -33,8 +34,8 @@ SideWebPanel::SideWebPanel(const QString& radioPage, QWidget* parent)
 
     placeholder_ = new QLabel(this);
     placeholder_->setGeometry(2, 2, 413, 180);
-    placeholder_->setPixmap(QPixmap::fromImage(
-        skinpaint::readPictureFile(QStringLiteral(":/launcher/placeholder.png"))));
+    placeholder_->setPixmap(
+        QPixmap::fromImage(skinpaint::PictureCache::instance().picture(placeholderPicture())));
     placeholder_->setScaledContents(true);
     if (!browserEngineBuilt()) {
         // No browser inside: the picture stands for the page, which a click
@@ -58,6 +59,10 @@ SideWebPanel::SideWebPanel(const QString& radioPage, QWidget* parent)
     link_->setGeometry(239, 282, 174, 20);
     link_->setTarget(deployment().sidePanelLink);
     link_->setColour(0xFEFFFFFF);
+}
+
+QByteArray SideWebPanel::placeholderPicture() {
+    return readWholeFile(QStringLiteral(":/launcher/placeholder.png"));
 }
 
 SideWebPanel::~SideWebPanel() {

@@ -40,6 +40,10 @@ public:
     explicit SideWebPanel(const QString& radioPage, QWidget* parent = nullptr);
     ~SideWebPanel() override;
 
+    // The picture shown until the page has loaded, as stored, for decoding
+    // ahead of the panel's construction.
+    static QByteArray placeholderPicture();
+
     // Starts the browser program (or loads the browser module and creates
     // the browser), loading the radio page. Called once the main window has
     // been painted, so starting the browser engine does not hold up the first

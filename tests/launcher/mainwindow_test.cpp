@@ -12,6 +12,7 @@
 #include "launcher/mainwindow/mainwindow.h"
 #include "launcher/mainwindow/menuset.h"
 #include "launcher/mainwindow/trayicon.h"
+#include "launcher/startup/startupfetches.h"
 #include "launcher/windows/aboutwindow.h"
 #include "launcher/windows/sidewebpanel.h"
 #include "skin/navigationtab.h"
@@ -332,66 +333,120 @@ TEST_F(MainWindowTest, AboutWindowShowsTheVersionAndTheForumEachTime) {
     EXPECT_EQ(fallback.forumTarget(), deployment().forumAddress);
 }
 
+// The launcher proper starts its fetches before the application is set up
+// and builds the main window while they are under way; the tests below run
+// both that start and the plain one.
+struct StartedLauncher {
+    std::unique_ptr<StartupFetches> fetches;
+    std::unique_ptr<LauncherApp> app;
+};
+
+StartedLauncher launcherApp(bool fetchesAhead) {
+    StartedLauncher s;
+    if (fetchesAhead)
+        s.fetches = std::make_unique<StartupFetches>();
+    s.app = fetchesAhead ? std::make_unique<LauncherApp>(s.fetches.get())
+                         : std::make_unique<LauncherApp>();
+    return s;
+}
+
 TEST_F(MainWindowTest, UnreachableServerShowsTheBoxThenTheChatAndNoWindow) {
     const QByteArray old = gbkIni(QStringLiteral("[版本]\n服务器最新版本=v4.0.1\n"));
     run.writeBytes(QStringLiteral("gjxgx.ini"), old);
-    for (bool emptyBody : {false, true}) {
-        SCOPED_TRACE(emptyBody ? "empty body" : "unreachable");
-        if (emptyBody) {
-            run.writeDeployment(server.baseUrl());
-            server.serve("/kestrin/kestringx.txt", QByteArray());
-        } else {
-            run.writeDeployment(QStringLiteral("http://127.0.0.1:1"));
+    for (bool ahead : {false, true})
+        for (bool emptyBody : {false, true}) {
+            SCOPED_TRACE(ahead ? "window built ahead" : "window built on demand");
+            SCOPED_TRACE(emptyBody ? "empty body" : "unreachable");
+            if (emptyBody) {
+                run.writeDeployment(server.baseUrl());
+                server.serve("/kestrin/kestringx.txt", QByteArray());
+            } else {
+                run.writeDeployment(QStringLiteral("http://127.0.0.1:1"));
+            }
+            server.clearRequests();
+            RecordingShell chats;
+            FakeDialogs boxes;
+            QStringList openedWhileBoxUp;
+            bool mainWindowWhileBoxUp = false;
+            boxes.whileShown = [&](const SkinMessageOptions&) {
+                openedWhileBoxUp = chats.openedAddresses();
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    mainWindowWhileBoxUp |= qobject_cast<MainWindow*>(top) != nullptr;
+            };
+
+            StartedLauncher launcher = launcherApp(ahead);
+            LauncherApp& app = *launcher.app;
+            EXPECT_EQ(app.start(), StartupResult::ServerUnreachable);
+            EXPECT_TRUE(app.ended());
+            EXPECT_EQ(app.mainWindow(), nullptr);
+
+            ASSERT_EQ(boxes.skin.size(), 1u);
+            const SkinMessageOptions& o = boxes.skin[0];
+            EXPECT_EQ(o.text,
+                      QStringLiteral(
+                          "无法连接服务器！可能有以下原因：\r\n①您未联网，请检查网络在重试；"
+                          "\r\n②服务器繁忙，请稍候重试；\r\n③服务器故障，请联系作者反馈情况；"));
+            EXPECT_EQ(o.title, QStringLiteral("Tamberlo"));
+            EXPECT_EQ(o.icon, 16);
+            EXPECT_TRUE(o.beep);
+            EXPECT_EQ(o.buttonSet, 0);
+            EXPECT_EQ(o.owner, nullptr);
+            EXPECT_FALSE(o.centreOnOwner);
+            EXPECT_TRUE(o.ownLook);
+            EXPECT_EQ(o.background, 0xFEECECECu);
+            EXPECT_EQ(o.opacity, 200);
+            EXPECT_EQ(o.styleFlags, 7);
+            EXPECT_EQ(o.showEffect, 5);
+            EXPECT_EQ(o.closeEffect, 6);
+
+            EXPECT_TRUE(openedWhileBoxUp.isEmpty()); // the chat comes after the box
+            EXPECT_FALSE(mainWindowWhileBoxUp);
+            EXPECT_EQ(chats.openedAddresses(),
+                      QStringList{chatAddress(deployment().supportContact1)});
+            EXPECT_EQ(readWholeFile(run.file(QStringLiteral("gjxgx.ini"))), old);
+            // Nothing else is asked of a server without update information, not
+            // even by a window built ahead.
+            if (emptyBody) {
+                QTest::qWait(300); // time for a stray request to arrive
+                EXPECT_EQ(server.requestedPaths(),
+                          std::vector<std::string>{"/kestrin/kestringx.txt"});
+            }
         }
-        RecordingShell chats;
-        FakeDialogs boxes;
-        QStringList openedWhileBoxUp;
-        bool mainWindowWhileBoxUp = false;
-        boxes.whileShown = [&](const SkinMessageOptions&) {
-            openedWhileBoxUp = chats.openedAddresses();
-            for (QWidget* top : QApplication::topLevelWidgets())
-                mainWindowWhileBoxUp |= qobject_cast<MainWindow*>(top) != nullptr;
-        };
-
-        LauncherApp app;
-        EXPECT_EQ(app.start(), StartupResult::ServerUnreachable);
-        EXPECT_TRUE(app.ended());
-        EXPECT_EQ(app.mainWindow(), nullptr);
-
-        ASSERT_EQ(boxes.skin.size(), 1u);
-        const SkinMessageOptions& o = boxes.skin[0];
-        EXPECT_EQ(
-            o.text,
-            QStringLiteral("无法连接服务器！可能有以下原因：\r\n①您未联网，请检查网络在重试；"
-                           "\r\n②服务器繁忙，请稍候重试；\r\n③服务器故障，请联系作者反馈情况；"));
-        EXPECT_EQ(o.title, QStringLiteral("Tamberlo"));
-        EXPECT_EQ(o.icon, 16);
-        EXPECT_TRUE(o.beep);
-        EXPECT_EQ(o.buttonSet, 0);
-        EXPECT_EQ(o.owner, nullptr);
-        EXPECT_FALSE(o.centreOnOwner);
-        EXPECT_TRUE(o.ownLook);
-        EXPECT_EQ(o.background, 0xFEECECECu);
-        EXPECT_EQ(o.opacity, 200);
-        EXPECT_EQ(o.styleFlags, 7);
-        EXPECT_EQ(o.showEffect, 5);
-        EXPECT_EQ(o.closeEffect, 6);
-
-        EXPECT_TRUE(openedWhileBoxUp.isEmpty()); // the chat comes after the box
-        EXPECT_FALSE(mainWindowWhileBoxUp);
-        EXPECT_EQ(chats.openedAddresses(), QStringList{chatAddress(deployment().supportContact1)});
-        EXPECT_EQ(readWholeFile(run.file(QStringLiteral("gjxgx.ini"))), old);
-    }
 }
 
 TEST_F(MainWindowTest, SuccessfulStartShowsTheMainWindow) {
-    LauncherApp app;
-    EXPECT_EQ(app.start(), StartupResult::MainWindowShown);
-    EXPECT_FALSE(app.ended());
-    ASSERT_NE(app.mainWindow(), nullptr);
-    EXPECT_TRUE(app.mainWindow()->isVisible());
-    EXPECT_EQ(readWholeFile(run.file(QStringLiteral("gjxgx.ini"))), gbkIni(kUpdateInfo));
-    EXPECT_TRUE(dialogs.skin.empty());
+    for (bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "window built ahead" : "window built on demand");
+        QFile::remove(run.file(QStringLiteral("gjxgx.ini")));
+        server.clearRequests();
+        StartedLauncher launcher = launcherApp(ahead);
+        LauncherApp& app = *launcher.app;
+        EXPECT_EQ(app.start(), StartupResult::MainWindowShown);
+        EXPECT_FALSE(app.ended());
+        MainWindow* w = app.mainWindow();
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(readWholeFile(run.file(QStringLiteral("gjxgx.ini"))), gbkIni(kUpdateInfo));
+        EXPECT_TRUE(dialogs.skin.empty());
+
+        // What the server said, and the feedback link of the copy just kept.
+        EXPECT_EQ(w->announcementBox()->text(), QStringLiteral("公告第一行\n第二行"));
+        EXPECT_EQ(w->addressLabel()->text(), QStringLiteral("您的IP是：[10.1.2.3] 来自：深圳"));
+        EXPECT_EQ(w->versionLabel(1)->text(), QStringLiteral("服务器最新版本：v4.0.5"));
+        EXPECT_EQ(w->versionLabel(3)->text(), QStringLiteral("2014年01月01日"));
+        EXPECT_EQ(w->feedbackLink()->target(), QStringLiteral("http://fb.example/"));
+
+        // The lists are asked for after the update information and the home
+        // page's files, however early the window was built.
+        QSignalSpy sites(w->catalogue(), &ToolCatalogue::sitesLoaded);
+        ASSERT_TRUE(sites.wait(20000));
+        const std::vector<std::string> requests = server.requestedPaths();
+        ASSERT_GE(requests.size(), 5u);
+        EXPECT_EQ(
+            std::vector<std::string>(requests.begin(), requests.begin() + 5),
+            (std::vector<std::string>{"/kestrin/kestringx.txt", "/kestrin/kestringg.txt", "/ip/",
+                                      "/kestrin/toolwbrj.txt", "/kestrin/toolmzdh.txt"}));
+    }
 }
 
 // What the first picture does not show is made right after it, unasked:

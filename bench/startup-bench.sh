@@ -7,7 +7,8 @@
 # desktop; BUS=0 runs them without any (no DBUS_SESSION_BUS_ADDRESS).
 # BEFORE=PATH/Norvask.exe adds an earlier launcher build, run side by side
 # from a copy of the same run directory.
-#   TAMBERLO_BUILD (default build-bench), RUNS (default 11), BUS (default 1), BEFORE
+#   TAMBERLO_BUILD (default build-bench), RUNS (default 11), BUS (default 1), BEFORE;
+#   TAMBERLO_BENCH_PAUSE_MS (default 300) is the pause before each start.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 src=$PWD

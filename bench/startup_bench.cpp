@@ -157,7 +157,13 @@ Run timeOne(const QString& program) {
     return r;
 }
 
-constexpr unsigned long kPauseMs = 300;
+// The pause before each start: TAMBERLO_BENCH_PAUSE_MS, 300 ms unless set
+// (0 shows what back-to-back starts measure).
+unsigned long pauseMs() {
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("TAMBERLO_BENCH_PAUSE_MS", &ok);
+    return ok && ms >= 0 ? ms : 300;
+}
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -200,6 +206,7 @@ int main(int argc, char** argv) {
     // Milestones of each program, in the order it first printed them.
     std::vector<std::vector<QByteArray>> order(programs.size());
     std::vector<std::map<QByteArray, std::vector<double>>> milestones(programs.size());
+    const unsigned long pause = pauseMs();
     for (int i = 0; i < runs; ++i) {
         std::printf("run %2d", i + 1);
         for (int k = 0; k < programs.size(); ++k) {
@@ -207,7 +214,7 @@ int main(int argc, char** argv) {
             // right after a client has gone, the display server (with a
             // session bus) answered the next one's connection 20 to 50 ms
             // late, which inflated every program's time alike.
-            QThread::msleep(kPauseMs);
+            QThread::msleep(pause);
             const Run r = timeOne(programs[k]);
             if (r.firstPaintMs < 0) {
                 std::fprintf(stderr, "\nrun %d: no first paint reported by %s\n%s\n", i + 1,

@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
         for (int k = 0; k < programs.size(); ++k) {
             // A pause before each start, as between two starts on a desktop:
             // right after a client has gone, the display server (with a
-            // session bus) answered the next one's connection 20 to 50 ms
+            // session bus) answered the next one's connection up to 55 ms
             // late, which inflated every program's time alike.
             QThread::msleep(pause);
             const Run r = timeOne(programs[k]);

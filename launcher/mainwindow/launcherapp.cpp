@@ -39,6 +39,7 @@ LauncherApp::~LauncherApp() {
 
 StartupResult LauncherApp::start() {
     qCInfo(lcStartup, "start-up sequence");
+    StartupResult r;
     if (fetches_) {
         // The window is built while the server's first answers are on their
         // way (often they come later than the fonts are ready); nothing of it
@@ -46,9 +47,10 @@ StartupResult LauncherApp::start() {
         // in and kept.
         builtAhead_ = std::make_unique<MainWindow>(MainWindow::BeforeServerAnswers{});
         qCInfo(lcStartup, "main window built");
+        r = runStartupSequence(*this, fetches_->updateInfo());
+    } else {
+        r = runStartupSequence(*this);
     }
-    const StartupResult r =
-        fetches_ ? runStartupSequence(*this, fetches_->updateInfo()) : runStartupSequence(*this);
     if (r == StartupResult::ServerUnreachable)
         ended_ = true;
     return r;

@@ -67,6 +67,36 @@ int downloadThreads() {
     return n;
 }
 
+// Sees the download window's first show event, however soon the window
+// closes again; polling for it can miss a window that is up for less than
+// one look (a fast local download under Wine).
+class ShowWatch : public QObject {
+public:
+    explicit ShowWatch(std::function<void(ToolDownloadForm&)> whenShown = {})
+        : whenShown_(std::move(whenShown)) {
+        qApp->installEventFilter(this);
+    }
+    bool seen() const { return seen_; }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && !seen_)
+            if (auto* form = qobject_cast<ToolDownloadForm*>(watched)) {
+                seen_ = true;
+                if (whenShown_)
+                    whenShown_(*form);
+            }
+        return false;
+    }
+
+private:
+    std::function<void(ToolDownloadForm&)> whenShown_;
+    bool seen_ = false;
+};
+
+// Closes the window from its modal loop, as a user would.
+void closeOnceOpen(ToolDownloadForm& form) {
+    QMetaObject::invokeMethod(&form, &QWidget::close, Qt::QueuedConnection);
+}
+
 class ToolDownloadWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -116,35 +146,14 @@ protected:
         return out;
     }
 
-    // Opens the window modally over `owner` as the catalogue does; whileOpen
-    // runs once it is up. Returns when the window has closed.
+    // Opens the window modally over `owner` as the catalogue does; whenShown
+    // runs as the window is shown, before its modal loop turns, so it sees
+    // the window even when the task ends at once. Returns when the window
+    // has closed.
     void runWindow(const PendingDownload& pending,
-                   const std::function<void(ToolDownloadForm&)>& whileOpen = {},
+                   const std::function<void(ToolDownloadForm&)>& whenShown = {},
                    ToolDownloadHooks windowHooks = {}) {
-        // The window may come up some turns of the event loop after it was
-        // asked for (its show effect, the system's window messages): look
-        // until it is there.
-        bool seen = false;
-        QTimer look;
-        look.setInterval(5);
-        const auto check = [&] {
-            ToolDownloadForm* form = seen ? nullptr : openForm();
-            if (!form)
-                return;
-            look.stop();
-            seen = true;
-            if (whileOpen)
-                whileOpen(*form);
-        };
-        QObject::connect(&look, &QTimer::timeout, check);
-        // First at the modal loop's first turn (a window that fails ends
-        // fast), then every few milliseconds until it is there.
-        QTimer::singleShot(0, [&] {
-            check();
-            if (!seen)
-                look.start();
-        });
-
+        ShowWatch shown(whenShown);
         bool timedOut = false;
         QTimer guard;
         guard.setSingleShot(true);
@@ -156,7 +165,7 @@ protected:
         guard.start(20000);
         execToolDownloadWindow(&owner, pending,
                                windowHooks.reloadList ? std::move(windowHooks) : hooks());
-        EXPECT_TRUE(seen);
+        EXPECT_TRUE(shown.seen());
         EXPECT_FALSE(timedOut) << "the window did not close itself";
     }
 
@@ -351,7 +360,7 @@ TEST_F(ToolDownloadWindowTest, ClosedEarlyTheTaskRunsOnAndItsStepsStillRun) {
     server->serve("/tools/c04.exe", tool);
     server->delay("/tools/c04.exe", 1500);
 
-    runWindow(pendingFor("/tools/c04.exe", 4), [](ToolDownloadForm& form) { form.close(); });
+    runWindow(pendingFor("/tools/c04.exe", 4), closeOnceOpen);
     EXPECT_EQ(openForm(), nullptr);
     EXPECT_TRUE(ToolDownloads::instance().session().busy());
     EXPECT_TRUE(shell.starts().empty());
@@ -371,19 +380,13 @@ TEST_F(ToolDownloadWindowTest, SecondWindowWhileATaskRunsShowsThatTaskAndStartsN
     server->delay("/tools/c05.exe", 1500);
     server->serve("/tools/c06.exe", tool);
 
-    runWindow(pendingFor("/tools/c05.exe", 5), [](ToolDownloadForm& form) { form.close(); });
+    runWindow(pendingFor("/tools/c05.exe", 5), closeOnceOpen);
     ASSERT_TRUE(ToolDownloads::instance().session().busy());
     int secondReloads = 0;
     // The second window closes when the running task has ended.
-    bool seen = false;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, [&] { seen = seen || openForm() != nullptr; });
-    QTimer::singleShot(0, [&] {
-        seen = openForm() != nullptr;
-        look.start(5);
-    });
+    ShowWatch shown;
     execToolDownloadWindow(&owner, pendingFor("/tools/c06.exe", 6), {[&] { ++secondReloads; }});
-    EXPECT_TRUE(seen);
+    EXPECT_TRUE(shown.seen());
 
     EXPECT_FALSE(ToolDownloads::instance().session().busy());
     EXPECT_EQ(reloads, 1);

@@ -2,6 +2,7 @@
 
 #include "common/colour.h"
 #include "common/files.h"
+#include "common/filesreadahead.h"
 #include "common/rundir.h"
 #include "common/serverfiles.h"
 #include "common/toolfiles.h"
@@ -64,12 +65,12 @@ void ToolCatalogue::fetchServerLists() {
 
 ToolCatalogue::~ToolCatalogue() = default;
 
-QList<QByteArray> ToolCatalogue::builtInIcons() {
-    QList<QByteArray> icons;
+QStringList ToolCatalogue::builtInIconFiles() {
+    QStringList files;
     const qsizetype count = builtInTitles(builtintitles::kAssistant).size();
     for (int n = 1; n <= count; ++n)
-        icons << readWholeFile(assistantIconPath(n));
-    return icons;
+        files << assistantIconPath(n);
+    return files;
 }
 
 QRect ToolCatalogue::onPage(QWidget* page, int x, int y, int w, int h) const {
@@ -88,7 +89,8 @@ void ToolCatalogue::buildAssistantList(QWidget* page) {
     const QStringList titles = builtInTitles(builtintitles::kAssistant);
     QList<SkinList::Row> rows;
     for (int n = 1; n <= titles.size(); ++n) {
-        rows.append({QStringList{titles[n - 1]}, icons->add(readWholeFile(assistantIconPath(n)))});
+        rows.append(
+            {QStringList{titles[n - 1]}, icons->add(takeFileReadAhead(assistantIconPath(n)))});
     }
     assistant_->setImageList(std::move(icons));
     assistant_->setRows(std::move(rows));

@@ -50,8 +50,9 @@ public:
     // Asks for the external-files list, then the site list (FetchLater).
     void fetchServerLists();
 
-    // The icon files of the assistant list, for decoding ahead of the window.
-    static QList<QByteArray> builtInIcons();
+    // The icon files of the assistant list, for reading and decoding ahead
+    // of the window.
+    static QStringList builtInIconFiles();
 
     SkinList* assistantList() const { return assistant_; }
     // Grid button n (1..20); null for a slot without a title.

@@ -3,6 +3,7 @@
 #include "common/colour.h"
 #include "common/deployment.h"
 #include "common/files.h"
+#include "common/filesreadahead.h"
 #include "common/rundir.h"
 #include "common/version.h"
 #include "launcher/catalogue/listmenus.h"
@@ -77,12 +78,19 @@ QString tabIconPath(int i) {
 } // namespace
 
 void MainWindow::preloadPictures() {
-    QList<QByteArray> pictures{loadStartSkin().picture, readWholeFile(tabFacePath())};
+    // In the order the window's construction uses them, the skin last: the
+    // construction sets it last, so that its decoding (the longest by far)
+    // runs while the rest of the window is built.
+    QStringList files{tabFacePath()};
     for (int i = 1; i <= TabCount; ++i)
-        pictures << readWholeFile(tabIconPath(i));
-    pictures << ToolCatalogue::builtInIcons();
-    pictures << SideWebPanel::placeholderPicture() << launcherIconPicture();
-    skinpaint::PictureCache::instance().decodeInBackground(pictures);
+        files << tabIconPath(i);
+    files << ShareArea::pictureFiles() << ToolCatalogue::builtInIconFiles() << startSkinPath();
+    // The construction takes these bytes instead of reading the files again,
+    // and finds their pictures decoded or being decoded.
+    readFilesAhead(files, [](const QList<QByteArray>& bytes) {
+        QList<QByteArray> pictures{launcherIconPicture(), SideWebPanel::placeholderPicture()};
+        skinpaint::PictureCache::instance().decodeInBackground(pictures << bytes);
+    });
 }
 
 MainWindow::MainWindow() : MainWindow(loadHomePageData()) {
@@ -104,9 +112,7 @@ MainWindow::MainWindow(BeforeServerAnswers) {
     resize(Width, Height);
     move(50, 50);
 
-    // 1. The skin host: the current skin picture, or the colour chosen last.
-    const StartSkin skin = loadStartSkin();
-    setSkin(skin.picture, skin.colour);
+    // 1. The skin host; its picture is set once the window's parts are made.
     setStyleFlags(kStyleFlags);
     connect(this, &SkinWindow::elementClicked, this, &MainWindow::dispatchClick);
     connect(this, &SkinWindow::titleButtonClicked, this, [this](int number) {
@@ -188,6 +194,13 @@ MainWindow::MainWindow(BeforeServerAnswers) {
     // 10. The side web panel becomes visible with the home page.
     sidePanel_->show();
     sidePanel_->raise();
+
+    // The current skin picture, or the colour chosen last. Set last, as it
+    // is decoded last (preloadPictures): nothing above draws or measures it.
+    const StartSkin skin = loadStartSkin();
+    setSkin(skin.picture, skin.colour);
+    // Every file read ahead for this window has been taken.
+    dropFilesReadAhead();
 
     openAbout_ = [] { execAboutWindow(nullptr); };
     openSettings_ = [this] { execSettingsWindow(this); };
@@ -373,13 +386,13 @@ void MainWindow::buildTitleBar() {
 }
 
 void MainWindow::buildNavigation() {
-    const QByteArray faces = readWholeFile(tabFacePath());
+    const QByteArray faces = takeFileReadAhead(tabFacePath());
     for (int i = 1; i <= TabCount; ++i) {
         auto* t = new NavigationTab(QString::fromUtf16(kTabCaptions[i - 1]), this);
         t->setGeometry((i - 1) * 80 + 10, 30, 80, 75);
         t->setCaptionColour(kWhite);
         t->setBold(true);
-        t->setIcon(readWholeFile(tabIconPath(i)));
+        t->setIcon(takeFileReadAhead(tabIconPath(i)));
         t->setFacePicture(faces);
         tabs_[i - 1] = t;
         if (i <= PageCount) {

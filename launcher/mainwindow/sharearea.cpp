@@ -1,6 +1,6 @@
 #include "sharearea.h"
 
-#include "common/files.h"
+#include "common/filesreadahead.h"
 #include "common/rundir.h"
 #include "launcher/mainwindow/shareaddress.h"
 #include "platform/shell.h"
@@ -49,12 +49,19 @@ ShareArea::ShareArea(SkinGroupBox* panel, QPoint panelOrigin) {
     for (int i = 0; i < 3; ++i) {
         auto* b = new SkinIconButton(QString::fromUtf16(kButtons[i].text), panel);
         b->setGeometry(kButtons[i].geometry.translated(-panelOrigin));
-        b->setImage(readWholeFile(currentDirPath(kButtons[i].picture)));
+        b->setImage(takeFileReadAhead(currentDirPath(kButtons[i].picture)));
         b->setFont(fittingFont(b->text(), b->width()));
         b->setTextColour(kLightText);
         b->installEventFilter(this);
         buttons_[i] = b;
     }
+}
+
+QStringList ShareArea::pictureFiles() {
+    QStringList files;
+    for (const ShareButtonLook& look : kButtons)
+        files << currentDirPath(look.picture);
+    return files;
 }
 
 bool ShareArea::eventFilter(QObject* watched, QEvent* event) {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QStringList>
 #include <array>
 
 namespace tamberlo {
@@ -21,6 +22,9 @@ public:
     ShareArea(SkinGroupBox* panel, QPoint panelOrigin);
 
     SkinIconButton* button(int i) const { return buttons_[i - 1]; }
+
+    // The buttons' picture files, for reading and decoding ahead.
+    static QStringList pictureFiles();
 
     // An icon button was clicked: opens its share page. False when the
     // button is not one of the share buttons.

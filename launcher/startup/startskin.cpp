@@ -2,6 +2,7 @@
 
 #include "common/colour.h"
 #include "common/files.h"
+#include "common/filesreadahead.h"
 #include "common/rundir.h"
 
 namespace tamberlo::launcher {
@@ -19,9 +20,13 @@ std::optional<quint32> colourFromText(const QByteArray& text) {
     return argbFromColour(value);
 }
 
+QString startSkinPath() {
+    return currentDirPath(u"UI\\skin\\skin.png");
+}
+
 StartSkin loadStartSkin() {
     StartSkin s;
-    s.picture = readWholeFile(currentDirPath(u"UI\\skin\\skin.png"));
+    s.picture = takeFileReadAhead(startSkinPath());
     if (s.picture.isEmpty())
         s.colour = colourFromText(readWholeFile(runPath(u"\\UI\\skin\\Color.txt")));
     return s;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 #include <optional>
 
@@ -14,7 +15,9 @@ struct StartSkin {
     std::optional<quint32> colour; // ARGB
 };
 
+// Takes the skin picture from the files read ahead when it is among them.
 StartSkin loadStartSkin();
+QString startSkinPath();
 
 // The colour file's text ("255" is pure red: 0x00BBGGRR in decimal) as
 // ARGB; nothing for anything but a plain decimal number up to 0xFFFFFF.

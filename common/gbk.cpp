@@ -30,6 +30,11 @@ QString fromGbk(const QByteArray& bytes) {
     return os::decodeGbk(bytes);
 }
 
+void loadGbkTables() {
+    // Not ASCII, which fromGbk() converts without the tables.
+    (void)os::decodeGbk(QByteArrayLiteral("\xc4\xe3"));
+}
+
 QByteArray toGbk(const QString& text) {
     if (isAscii(text))
         return text.toLatin1();

@@ -9,6 +9,11 @@ namespace tamberlo {
 QString fromGbk(const QByteArray& bytes);
 QByteArray toGbk(const QString& text);
 
+// Loads the code page's conversion tables, which the first conversion of a
+// process otherwise loads (through ICU on Linux: about a millisecond or
+// more); each thread's own first conversion then finds them. Any thread.
+void loadGbkTables();
+
 // The bytes of a server answer up to the first NUL byte.
 QByteArray bytesBeforeNul(const QByteArray& bytes);
 

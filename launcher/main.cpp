@@ -1,6 +1,7 @@
 // Norvask, the launcher: fetches the update information, keeps it, and shows
 // the main window, or explains that the server cannot be reached and ends.
 
+#include "common/gbk.h"
 #include "launcher/catalogue/tooldownloads.h"
 #include "launcher/mainwindow/launcherapp.h"
 #include "launcher/mainwindow/mainwindow.h"
@@ -27,12 +28,16 @@ int main(int argc, char** argv) {
 
     // Start-up work is spread over threads so that little of it waits in
     // line before the first paint. While the application object connects to
-    // the display, a worker loads the font configuration (no Qt, which must
-    // not be used before that object exists). libcurl is loaded later, by the
+    // the display, a worker loads the font configuration (no Qt's GUI, which
+    // must not be used before that object exists) and the code page's tables
+    // for the server's texts. libcurl is loaded later, by the
     // fetch worker: loading a library holds the loader's lock for its whole
     // length (libcurl's thirty libraries, some 15 ms), and the application
     // object's plugin loads and every new thread's start wait for that lock.
-    std::jthread early([] { loadFontConfiguration(); });
+    std::jthread early([] {
+        loadFontConfiguration();
+        loadGbkTables();
+    });
     // The browser engine dumps its settings at info level on its first use;
     // QT_LOGGING_RULES can still turn it back on.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));

@@ -7,6 +7,8 @@
 #include "launcher/windows/newversionwindow.h"
 #include "launcher/windows/radiobrowserprocess.h"
 #include "platform/terminationsignals.h"
+#include "skin/dialogs.h"
+#include "skin/elementkind.h"
 #include "skin/modalloops.h"
 #include "skin/picturecache.h"
 
@@ -47,7 +49,7 @@ StartupResult LauncherApp::start() {
         // in and kept.
         builtAhead_ = std::make_unique<MainWindow>(MainWindow::BeforeServerAnswers{});
         qCInfo(lcStartup, "main window built");
-        r = runStartupSequence(*this, fetches_->updateInfo());
+        r = runStartupSequence(*this, fetches_->updateInfo(), UpdateInfoCopy::Written);
     } else {
         r = runStartupSequence(*this);
     }
@@ -61,16 +63,16 @@ SkinMessageOptions LauncherApp::serverUnreachableBox() {
     o.owner = nullptr; // centred on the screen's work area
     o.text = serverUnreachableText();
     o.title = QStringLiteral("Tamberlo");
-    o.icon = 16;
-    o.buttonSet = 0;
+    o.icon = messageicon::Error;
+    o.buttonSet = buttonset::OK;
     o.defaultButton = 1;
     o.beep = true;
     o.ownLook = true;
     o.background = argbFromColour(0xECECEC);
     o.opacity = 200;
-    o.styleFlags = 7;
-    o.showEffect = 5;
-    o.closeEffect = 6;
+    o.styleFlags = titleflag::Icon | titleflag::Title | titleflag::Close;
+    o.showEffect = windoweffect::RevealFromTop;
+    o.closeEffect = windoweffect::FadeOut;
     return o;
 }
 

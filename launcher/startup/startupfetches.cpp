@@ -2,6 +2,7 @@
 
 #include "common/deployment.h"
 #include "common/serverfiles.h"
+#include "launcher/startup/startupsequence.h"
 #include "platform/http.h"
 #include "platform/httpconnection.h"
 
@@ -13,6 +14,10 @@ StartupFetches::StartupFetches()
       address_(addressPromise_.get_future().share()) {
     worker_ = std::thread([this] {
         const QByteArray info = fetchServerFile(serverfiles::kUpdateInfo);
+        // Kept here, off the thread that builds the window: the atomic
+        // replace waits for the disk.
+        if (!info.isEmpty())
+            keepUpdateInfo(info);
         updateInfoPromise_.set_value(info);
         if (info.isEmpty()) {
             // The launcher ends here; nothing else is asked of the server.

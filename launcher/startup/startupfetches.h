@@ -11,6 +11,8 @@ namespace tamberlo::launcher {
 // loading the fonts and building the main window. The requests and their order are
 // those of fetching each file when it is needed: the update information,
 // then, only when that arrived, the announcement and the address-lookup page.
+// Update information that arrived is kept (keepUpdateInfo) before it is
+// handed out.
 class StartupFetches {
 public:
     StartupFetches();  // starts fetching

@@ -21,14 +21,19 @@ StartupResult runStartupSequence(StartupWindows& windows) {
     return runStartupSequence(windows, fetchServerFile(serverfiles::kUpdateInfo));
 }
 
-StartupResult runStartupSequence(StartupWindows& windows, const QByteArray& updateInfo) {
+void keepUpdateInfo(const QByteArray& updateInfo) {
+    writeWholeFile(runPath(localfiles::kUpdateInfoCopy), updateInfo);
+}
+
+StartupResult runStartupSequence(StartupWindows& windows, const QByteArray& updateInfo,
+                                 UpdateInfoCopy copy) {
     if (updateInfo.isEmpty()) {
         windows.showServerUnreachable();
         openChat(deployment().supportContact1);
         return StartupResult::ServerUnreachable;
     }
-    // Not checked: a failed write leaves the old copy, which is read instead.
-    writeWholeFile(runPath(localfiles::kUpdateInfoCopy), updateInfo);
+    if (copy == UpdateInfoCopy::ToWrite)
+        keepUpdateInfo(updateInfo);
     windows.createMainWindow();
     if (newVersionAnnounced())
         windows.openNewVersionWindow();

@@ -28,8 +28,18 @@ enum class StartupResult {
 // another version is announced. With nothing fetched, shows the error box,
 // opens a chat with support contact 1 and leaves gjxgx.ini as it was.
 StartupResult runStartupSequence(StartupWindows& windows);
+// Whether update information fetched ahead has been kept already.
+enum class UpdateInfoCopy {
+    ToWrite,
+    Written, // by keepUpdateInfo(), on the worker that fetched it
+};
 // The same with the update information already fetched (empty: failed).
-StartupResult runStartupSequence(StartupWindows& windows, const QByteArray& updateInfo);
+StartupResult runStartupSequence(StartupWindows& windows, const QByteArray& updateInfo,
+                                 UpdateInfoCopy copy = UpdateInfoCopy::ToWrite);
+
+// Keeps fetched update information as gjxgx.ini. Not checked: a failed
+// write leaves the old copy, which is read instead.
+void keepUpdateInfo(const QByteArray& updateInfo);
 
 // Text of the error box of an unreachable server.
 QString serverUnreachableText();

@@ -14,6 +14,7 @@
 #include "platform/shell.h"
 #include "skin/balloontip.h"
 #include "skin/dialogs.h"
+#include "skin/elementkind.h"
 #include "skin/modalloops.h"
 
 #include <QEvent>
@@ -161,14 +162,14 @@ void NewVersionWindow::applyContent(const QByteArray& content) {
         box.icon = kErrorIcon;
         box.beep = true;
         box.defaultButton = 1;
-        box.buttonSet = 0;
+        box.buttonSet = buttonset::OK;
         box.centreOnOwner = true;
         box.ownLook = true;
         box.background = argbFromColour(rgbColour(236, 236, 236));
         box.opacity = 200;
-        box.styleFlags = 7;
-        box.showEffect = 5;
-        box.closeEffect = 6;
+        box.styleFlags = titleflag::Icon | titleflag::Title | titleflag::Close;
+        box.showEffect = windoweffect::RevealFromTop;
+        box.closeEffect = windoweffect::FadeOut;
         QPointer<NewVersionWindow> self(this);
         dialogs().skinMessage(box);
         if (!self)

@@ -227,7 +227,7 @@ TEST_F(StartupTest, FetchesMadeAheadAskTheSameOfTheServer) {
                 w.loadHome = [&] {
                     return homePageData(fetches.announcement(), fetches.addressLookupPage());
                 };
-                r = runStartupSequence(w, fetches.updateInfo());
+                r = runStartupSequence(w, fetches.updateInfo(), UpdateInfoCopy::Written);
             } else {
                 r = runStartupSequence(w);
             }

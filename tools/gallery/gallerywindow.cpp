@@ -466,8 +466,8 @@ void GalleryWindow::buildDialogsPage(SkinGroupBox* page) {
         o.owner = this;
         o.title = QStringLiteral("Tamberlo");
         o.text = QStringLiteral("您确定要退出工具箱吗？");
-        o.icon = 32;
-        o.buttonSet = 1;
+        o.icon = messageicon::Question;
+        o.buttonSet = buttonset::CancelOk;
         o.ownLook = false;
         o.beep = true;
         o.onLaidOut = [&ticked](QWidget* box, QSize size) {

@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     // first widget changes and waits for the connection, or with no bus for
     // the failed attempt to start one; made ahead, it is found made.)
     launcher::MainWindow::preloadPictures();
-    qCInfo(lcStartup, "pictures read, decoding on a worker");
+    qCInfo(lcStartup, "pictures being read and decoded on a worker");
     std::jthread sessionBus([noSessionBus] {
         if (!noSessionBus)
             connectSessionBus();

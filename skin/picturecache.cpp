@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QThread>
+#include <condition_variable>
 #include <future>
 #include <list>
 #include <mutex>
@@ -35,6 +36,8 @@ struct PictureCache::State {
     QHash<QByteArray, Entry> entries;
     std::list<QByteArray> ages; // most recently used first
     std::vector<std::unique_ptr<QThread>> workers;
+    int othersDecoding = 0; // work handed out by decodeOnWorker(), not yet done
+    std::condition_variable othersDone;
     qsizetype used = 0;
     qsizetype budget = 0;
 
@@ -82,8 +85,9 @@ PictureCache::PictureCache(qsizetype budgetBytes) : state_(std::make_unique<Stat
 void PictureCache::waitForBackgroundWork() {
     std::vector<std::unique_ptr<QThread>> workers;
     {
-        std::lock_guard lock(state_->mutex);
+        std::unique_lock lock(state_->mutex);
         workers.swap(state_->workers);
+        state_->othersDone.wait(lock, [this] { return state_->othersDecoding == 0; });
     }
     for (auto& worker : workers)
         worker->wait();
@@ -132,21 +136,76 @@ QImage PictureCache::picture(const QByteArray& bytes) {
     return result;
 }
 
-void PictureCache::decodeInBackground(const QList<QByteArray>& pictures) {
+namespace {
+
+// Pictures marked as being decoded, decoded once: by the worker that runs
+// the work, or as the work goes without having run.
+class DecodeJobs {
+public:
     struct Job {
         QByteArray bytes;
         std::promise<QImage> image;
     };
-    auto jobs = std::make_shared<std::vector<Job>>();
+    DecodeJobs(std::vector<Job> jobs, std::function<void(const QByteArray&, const QImage&)> done,
+               std::function<void()> finished)
+        : jobs_(std::move(jobs)), done_(std::move(done)), finished_(std::move(finished)) {}
+    DecodeJobs(const DecodeJobs&) = delete;
+    DecodeJobs& operator=(const DecodeJobs&) = delete;
+    ~DecodeJobs() { run(); }
+
+    void run() {
+        if (ran_)
+            return;
+        ran_ = true;
+        for (Job& job : jobs_) {
+            const QImage image = decode(job.bytes);
+            job.image.set_value(image);
+            done_(job.bytes, image);
+        }
+        finished_();
+    }
+
+private:
+    std::vector<Job> jobs_;
+    std::function<void(const QByteArray&, const QImage&)> done_;
+    std::function<void()> finished_;
+    bool ran_ = false;
+};
+
+} // namespace
+
+std::function<void()> PictureCache::decodeOnWorker(const QList<QByteArray>& pictures) {
+    std::vector<DecodeJobs::Job> jobs;
     std::lock_guard lock(state_->mutex);
     for (const QByteArray& bytes : pictures) {
         if (bytes.isEmpty() || state_->entries.contains(bytes))
             continue;
-        Job& job = jobs->emplace_back(Job{bytes, {}});
+        DecodeJobs::Job& job = jobs.emplace_back(DecodeJobs::Job{bytes, {}});
         state_->add(bytes, job.image.get_future().share());
     }
-    if (jobs->empty())
+    if (jobs.empty())
+        return {};
+    ++state_->othersDecoding;
+    // The state outlives the work: the cache's destructor waits for it.
+    auto work = std::make_shared<DecodeJobs>(
+        std::move(jobs),
+        [state = state_.get()](const QByteArray& bytes, const QImage& image) {
+            std::lock_guard lock(state->mutex);
+            state->account(bytes, image);
+        },
+        [state = state_.get()] {
+            std::lock_guard lock(state->mutex);
+            --state->othersDecoding;
+            state->othersDone.notify_all();
+        });
+    return [work] { work->run(); };
+}
+
+void PictureCache::decodeInBackground(const QList<QByteArray>& pictures) {
+    std::function<void()> work = decodeOnWorker(pictures);
+    if (!work)
         return;
+    std::lock_guard lock(state_->mutex);
     std::erase_if(state_->workers,
                   [](const std::unique_ptr<QThread>& w) { return w->isFinished() && w->wait(); });
     // A thread of Qt's own, not std::async's: what Qt keeps per thread (on
@@ -154,14 +213,7 @@ void PictureCache::decodeInBackground(const QList<QByteArray>& pictures) {
     // decode makes) is then cleaned up by the thread itself as it ends. Left
     // to Qt's clean-up of threads it did not start, it crashed the launcher
     // under Wine. The destructor waits for the worker, so the state outlives it.
-    auto& worker = state_->workers.emplace_back(QThread::create([jobs, state = state_.get()] {
-        for (Job& job : *jobs) {
-            const QImage image = decode(job.bytes);
-            job.image.set_value(image);
-            std::lock_guard lock(state->mutex);
-            state->account(job.bytes, image);
-        }
-    }));
+    auto& worker = state_->workers.emplace_back(QThread::create(std::move(work)));
     worker->setObjectName(QStringLiteral("picture decoding"));
     worker->start();
 }

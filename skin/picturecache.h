@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <functional>
 #include <memory>
 
 namespace tamberlo::skinpaint {
@@ -24,6 +25,14 @@ public:
     // Starts decoding the pictures one after the other on a worker thread;
     // picture() of the same bytes then takes the result.
     void decodeInBackground(const QList<QByteArray>& pictures);
+
+    // The same for a worker of the caller's own, which must be a thread Qt
+    // started (see decodeInBackground): marks the pictures as being decoded
+    // and returns the decoding, for that worker to run (empty when every
+    // picture is known already). Decoding that is not
+    // run when the returned work goes is done then. waitForBackgroundWork()
+    // waits for it as for its own workers.
+    std::function<void()> decodeOnWorker(const QList<QByteArray>& pictures);
 
     // Least recently used pictures are dropped beyond this many bytes of
     // decoded pixels.

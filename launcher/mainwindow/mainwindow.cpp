@@ -86,10 +86,12 @@ void MainWindow::preloadPictures() {
         files << tabIconPath(i);
     files << ShareArea::pictureFiles() << ToolCatalogue::builtInIconFiles() << startSkinPath();
     // The construction takes these bytes instead of reading the files again,
-    // and finds their pictures decoded or being decoded.
+    // and finds their pictures decoded or being decoded. The decoding runs on
+    // the same worker, made here: a thread started while the fetch worker
+    // loads libcurl would wait for that load (the loader's lock).
     readFilesAhead(files, [](const QList<QByteArray>& bytes) {
         QList<QByteArray> pictures{launcherIconPicture(), SideWebPanel::placeholderPicture()};
-        skinpaint::PictureCache::instance().decodeInBackground(pictures << bytes);
+        return skinpaint::PictureCache::instance().decodeOnWorker(pictures << bytes);
     });
 }
 

@@ -3,6 +3,9 @@
 
 #include <QTemporaryDir>
 #include <QThread>
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
 
 using namespace tamberlo;
@@ -35,6 +38,7 @@ TEST_F(FilesReadAheadTest, HandsOutEachFileOnceThenReadsTheDisk) {
         // Rewritten after the read: what is taken next shows which copy it is.
         writeWholeFile(a, "a rewritten");
         writeWholeFile(b, "b rewritten");
+        return std::function<void()>();
     });
     EXPECT_EQ(takeFileReadAhead(a), "a as read ahead");
     // The worker had read every file, in the order asked, before the first
@@ -50,12 +54,39 @@ TEST_F(FilesReadAheadTest, HandsOutEachFileOnceThenReadsTheDisk) {
     EXPECT_EQ(takeFileReadAhead(b), "b as read ahead");
 }
 
+// The work that follows the files runs after they are out: a take does not
+// wait for it, and dropping the read-ahead does.
+TEST_F(FilesReadAheadTest, WorkAfterTheFilesRunsOnceTheyAreOut) {
+    std::promise<void> taken;
+    std::future<void> takenSeen = taken.get_future();
+    std::atomic<bool> workSawTheTake{false};
+    std::atomic<bool> workEnded{false};
+    readFilesAhead({a}, [&](const QList<QByteArray>&) {
+        return std::function<void()>([&] {
+            workSawTheTake =
+                takenSeen.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+            workEnded = true;
+        });
+    });
+    EXPECT_EQ(takeFileReadAhead(a), "a as read ahead");
+    taken.set_value();
+    dropFilesReadAhead();
+    EXPECT_TRUE(workEnded);
+    EXPECT_TRUE(workSawTheTake) << "the take waited for the work";
+}
+
 TEST_F(FilesReadAheadTest, DroppedOrReplacedReadAheadsHandOutNothingOld) {
-    readFilesAhead({a, b}, [&](const QList<QByteArray>&) { writeWholeFile(a, "a rewritten"); });
+    const auto rewrite = [](const QString& path, const char* text) {
+        return [path, text](const QList<QByteArray>&) {
+            writeWholeFile(path, text);
+            return std::function<void()>();
+        };
+    };
+    readFilesAhead({a, b}, rewrite(a, "a rewritten"));
     dropFilesReadAhead();
     EXPECT_EQ(takeFileReadAhead(a), "a rewritten");
 
-    readFilesAhead({b}, [&](const QList<QByteArray>&) { writeWholeFile(b, "b rewritten"); });
+    readFilesAhead({b}, rewrite(b, "b rewritten"));
     readFilesAhead({a});
     EXPECT_EQ(takeFileReadAhead(b), "b rewritten");
     EXPECT_EQ(takeFileReadAhead(a), "a rewritten");

@@ -5,6 +5,8 @@
 #include "skin/picturecache.h"
 
 #include <QBuffer>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -66,6 +68,44 @@ TEST(PictureCacheTest, RequestTakesOverTheBackgroundDecode) {
     EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::green));
     EXPECT_EQ(cache.picture(green).cacheKey(), image.cacheKey());
     EXPECT_TRUE(cache.picture(bad).isNull());
+}
+
+// Decoding handed to a worker of the caller's own: requests wait for it, as
+// does waitForBackgroundWork(); work that goes without having run decodes
+// as it goes, so that no request waits forever.
+TEST(PictureCacheTest, DecodingOnTheCallersWorker) {
+    PictureCache cache;
+    const QByteArray green = png(64, 48, Qt::green);
+    const QByteArray blue = png(16, 16, Qt::blue);
+    std::function<void()> work = cache.decodeOnWorker({green, blue});
+    ASSERT_TRUE(work);
+    EXPECT_TRUE(cache.holds(green));
+    EXPECT_FALSE(cache.decodeOnWorker({green, QByteArray()})) << "nothing left to decode";
+
+    QImage seen;
+    std::thread asker([&] { seen = cache.picture(green); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(seen.isNull()) << "answered before the worker decoded";
+    std::thread worker(work);
+    asker.join();
+    worker.join();
+    EXPECT_EQ(seen.pixelColor(3, 3), QColor(Qt::green));
+    cache.waitForBackgroundWork();
+    EXPECT_EQ(cache.decodedBytes(), decodedSize(64, 48) + decodedSize(16, 16));
+
+    // Never run: decoded as it goes; waitForBackgroundWork() waited for it.
+    const QByteArray red = png(8, 8, Qt::red);
+    std::function<void()> dropped = cache.decodeOnWorker({red});
+    std::atomic<bool> waited{false};
+    std::thread waiter([&] {
+        cache.waitForBackgroundWork();
+        waited = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(waited);
+    dropped = nullptr;
+    waiter.join();
+    EXPECT_EQ(cache.picture(red).pixelColor(1, 1), QColor(Qt::red));
 }
 
 TEST(PictureCacheTest, DropsTheLeastRecentlyUsedBeyondTheBudget) {

@@ -1,6 +1,7 @@
 #include "launcherapp.h"
 
 #include "common/colour.h"
+#include "common/filesreadahead.h"
 #include "common/qttranslation.h"
 #include "launcher/mainwindow/mainwindow.h"
 #include "launcher/startup/startupfetches.h"
@@ -35,7 +36,9 @@ LauncherApp::LauncherApp(StartupFetches* fetches) : fetches_(fetches) {
 LauncherApp::~LauncherApp() {
     delete signals_;
     // When the launcher ends early, the main window's pictures may still be
-    // decoding; that uses Qt, so it must finish before the application object.
+    // read or decoding; that uses Qt, so it must finish before the
+    // application object.
+    dropFilesReadAhead();
     skinpaint::PictureCache::instance().waitForBackgroundWork();
 }
 

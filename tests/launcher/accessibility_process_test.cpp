@@ -235,8 +235,12 @@ TEST_F(LauncherRun, KeyboardAloneWalksThroughTheLauncher) {
         QDBusConnection::connectToBus(bus.address(), QStringLiteral("tray-host"));
     ASSERT_TRUE(hostBus.isConnected());
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return hostBus.interface()->isServiceRegistered(kWatcher).value(); }, 20000))
-        << "the host's watcher never came up";
+        [&] {
+            return hostBus.interface()->isServiceRegistered(kWatcher).value() &&
+                   test::statusNotifierHostRegistered(hostBus);
+        },
+        20000))
+        << "the host never registered with its watcher";
     startLauncher(launcher, run.path(), opener, &bus);
     ASSERT_TRUE(launcher.waitForStarted());
     const QString window = waitForMainWindow();

@@ -89,8 +89,12 @@ protected:
         ASSERT_NE(host->state(), QProcess::NotRunning)
             << "gtk-sni-tray-standalone is missing (scripts/setup.sh)";
         ASSERT_TRUE(QTest::qWaitFor(
-            [] { return hostBus().interface()->isServiceRegistered(kWatcher).value(); }, 20000))
-            << "the host's watcher never came up";
+            [] {
+                return hostBus().interface()->isServiceRegistered(kWatcher).value() &&
+                       test::statusNotifierHostRegistered(hostBus());
+            },
+            20000))
+            << "the host never registered with its watcher";
         runDir.makeCurrent();
         runDir.writeDeployment(server.baseUrl(),
                                QStringLiteral("WebRadioPage=http://127.0.0.1:1/radio/\n"));

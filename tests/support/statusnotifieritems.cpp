@@ -20,6 +20,16 @@ QStringList registeredItemsIn(const QDBusMessage& reply) {
     return reply.arguments().value(0).value<QDBusVariant>().variant().toStringList();
 }
 
+bool statusNotifierHostRegistered(const QDBusConnection& bus) {
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        kWatcher, QStringLiteral("/StatusNotifierWatcher"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get.setArguments({kWatcher, QStringLiteral("IsStatusNotifierHostRegistered")});
+    const QDBusMessage reply = bus.call(get, QDBus::Block, 5000);
+    return reply.type() == QDBusMessage::ReplyMessage &&
+           reply.arguments().value(0).value<QDBusVariant>().variant().toBool();
+}
+
 QDBusMessage itemCall(const QString& item, const QString& method, int x, int y) {
     const qsizetype slash = item.indexOf(u'/');
     const QString service = slash < 0 ? item : item.left(slash);

@@ -4,6 +4,7 @@
 // on one item. Messages only, for each test to send as its process allows
 // (one that serves the item itself must not block on the reply).
 
+#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,13 @@ namespace tamberlo::test {
 QDBusMessage registeredItemsQuery();
 // The item names in the reply to that.
 QStringList registeredItemsIn(const QDBusMessage& reply);
+
+// Whether the watcher on `bus` has a host registered with it: a program's
+// tray icon decides once, as it is first made, between the status-notifier
+// item and an embedded icon window by this, so a test starts the program
+// only once the host is in, as a desktop's is long before any program.
+// Blocks: only for a process that serves no item.
+bool statusNotifierHostRegistered(const QDBusConnection& bus);
 
 // METHOD (Activate, SecondaryActivate, ContextMenu) at the screen point x, y
 // on an item registered as "SERVICE" or "SERVICE/PATH".

@@ -6,7 +6,8 @@ namespace tamberlo {
 // over the session bus (KDE Plasma, GNOME with the AppIndicator extension,
 // most Wayland desktops) rather than an X11 tray that embeds icon windows.
 // There a click on an icon arrives only as an activation: no double click,
-// no button. Asked the way Qt decides which tray to use, at the moment asked.
+// no button. Asked the way Qt decides which tray to use (a watcher with a
+// host registered), at the moment asked.
 bool statusNotifierTrayInUse();
 
 } // namespace tamberlo

@@ -18,6 +18,7 @@
 #include "platform/http.h"
 #include "platform/httpconnection.h"
 #include "platform/os/fontsetup.h"
+#include "platform/sessionbus.h"
 #include "skin/fontwarmup.h"
 #include "skin/painting.h"
 
@@ -27,6 +28,9 @@
 
 int main(int argc, char** argv) {
     using namespace tamberlo;
+    // The launcher's own ways with the session bus: none started where the
+    // desktop has none, and the connection made ahead on a worker.
+    const bool noSessionBus = avoidStartingSessionBus();
     std::jthread early([] {
         os::loadFontConfiguration();
         loadGbkTables();
@@ -37,6 +41,10 @@ int main(int argc, char** argv) {
     // which holds the loader's lock.
     auto skin = std::async(std::launch::async, [] {
         return QImage::fromData(readWholeFile(runPath(u"\\UI\\skin\\skin.png")));
+    });
+    std::jthread sessionBus([noSessionBus] {
+        if (!noSessionBus)
+            connectSessionBus();
     });
     auto served = std::async(std::launch::async, [] {
         QByteArray info = fetchServerFile(serverfiles::kUpdateInfo);

@@ -6,6 +6,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -26,5 +27,23 @@ bool statusNotifierHostRegistered(const QDBusConnection& bus);
 // METHOD (Activate, SecondaryActivate, ContextMenu) at the screen point x, y
 // on an item registered as "SERVICE" or "SERVICE/PATH".
 QDBusMessage itemCall(const QString& item, const QString& method, int x, int y);
+
+// A watcher of the test's making on the session bus, served by a program of
+// its own (statusnotifierwatcher.py) while this lives: with a host
+// registered, with none, or without the property that tells.
+class FakeStatusNotifierWatcher {
+public:
+    enum class Host { Registered, None, Untold };
+    explicit FakeStatusNotifierWatcher(Host host);
+    ~FakeStatusNotifierWatcher();
+    FakeStatusNotifierWatcher(const FakeStatusNotifierWatcher&) = delete;
+    FakeStatusNotifierWatcher& operator=(const FakeStatusNotifierWatcher&) = delete;
+    // It owns the watcher's name.
+    bool ready() const { return ready_; }
+
+private:
+    QProcess process_;
+    bool ready_ = false;
+};
 
 } // namespace tamberlo::test

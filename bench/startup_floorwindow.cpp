@@ -1,12 +1,13 @@
 // The third baseline of the start-up benchmark: the least that any program
 // showing the launcher's first picture has to do before it, done the
-// launcher's fastest way and nothing else. The update information, the
-// announcement and the address page come from the server (libcurl, on a
-// worker, started once the application object is made), no window is shown
-// before they are in, the skin picture is read and decoded on a worker, the
-// fonts are loaded meanwhile, and the window paints the skin with a line of
-// bold and a line of regular Chinese text over it. What the launcher needs beyond this is its
-// own cost: its widgets, its accessibility, its other pictures.
+// launcher's fastest way and nothing else. The session bus is treated as the
+// launcher treats it; the update information, the announcement and the
+// address page come from the server (libcurl, on a worker started once the
+// application object is made); no window is shown before they are in; the
+// skin picture is read and decoded on a worker and the fonts are loaded
+// meanwhile; the window paints the skin with a line of bold and a line of
+// regular Chinese text over it. What the launcher needs beyond this is its
+// own cost: its widgets, their accessibility, its other pictures.
 // Run from the run directory (the deployment's addresses, the skin).
 
 #include "baselinewindow.h"
@@ -23,6 +24,7 @@
 #include "skin/painting.h"
 
 #include <QImage>
+#include <cstdio>
 #include <future>
 #include <thread>
 

@@ -29,9 +29,9 @@ public:
     // The same for a worker of the caller's own, which must be a thread Qt
     // started (see decodeInBackground): marks the pictures as being decoded
     // and returns the decoding, for that worker to run (empty when every
-    // picture is known already). Decoding that is not
-    // run when the returned work goes is done then. waitForBackgroundWork()
-    // waits for it as for its own workers.
+    // picture is known already). Decoding that is not run when the returned
+    // work goes is done then. waitForBackgroundWork() waits for it as for
+    // its own workers.
     std::function<void()> decodeOnWorker(const QList<QByteArray>& pictures);
 
     // Least recently used pictures are dropped beyond this many bytes of

@@ -9,15 +9,22 @@
 namespace tamberlo::test {
 
 namespace {
-const QString kWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
-}
 
-QDBusMessage registeredItemsQuery() {
+const QString kWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+
+// The watcher's property `name`, asked for.
+QDBusMessage watcherPropertyQuery(const QString& name) {
     QDBusMessage get = QDBusMessage::createMethodCall(
         kWatcher, QStringLiteral("/StatusNotifierWatcher"),
         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    get.setArguments({kWatcher, QStringLiteral("RegisteredStatusNotifierItems")});
+    get.setArguments({kWatcher, name});
     return get;
+}
+
+} // namespace
+
+QDBusMessage registeredItemsQuery() {
+    return watcherPropertyQuery(QStringLiteral("RegisteredStatusNotifierItems"));
 }
 
 QStringList registeredItemsIn(const QDBusMessage& reply) {
@@ -25,11 +32,8 @@ QStringList registeredItemsIn(const QDBusMessage& reply) {
 }
 
 bool statusNotifierHostRegistered(const QDBusConnection& bus) {
-    QDBusMessage get = QDBusMessage::createMethodCall(
-        kWatcher, QStringLiteral("/StatusNotifierWatcher"),
-        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    get.setArguments({kWatcher, QStringLiteral("IsStatusNotifierHostRegistered")});
-    const QDBusMessage reply = bus.call(get, QDBus::Block, 5000);
+    const QDBusMessage reply = bus.call(
+        watcherPropertyQuery(QStringLiteral("IsStatusNotifierHostRegistered")), QDBus::Block, 5000);
     return reply.type() == QDBusMessage::ReplyMessage &&
            reply.arguments().value(0).value<QDBusVariant>().variant().toBool();
 }
